@@ -1,0 +1,46 @@
+#include "DeviceHandOver.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "DeviceRegistry.h"
+#include "Log.h"
+
+namespace {
+
+std::mutex handOverMutex;
+std::atomic<FoundDeviceHandler> foundDeviceHandler{nullptr};
+
+}  // namespace
+
+void SetFoundDeviceHandler(FoundDeviceHandler handler) { foundDeviceHandler.store(handler); }
+
+void HandFoundDevice(const DeviceRecord& record, int port) {
+    const int p = port;
+    WriteLog("Handle %d : Search %d Thread Find Device and wait for mutex  ", p, p);
+    std::lock_guard lock(handOverMutex);
+    WriteLog("Handle %d : Search %d Thread Find Device have Mutex  ", p, p);
+    DeviceRecord copy = record;
+    TerminateRecordTexts(copy);
+    WriteLog("Handle %d : Search %d Thread Find Device ID : %s, IP : %s  ", p, p, copy.szId,
+             copy.szIP);
+    if (const FoundDeviceHandler handler = foundDeviceHandler.load()) {
+        handler(copy, p);
+    }
+    WriteLog("Handle %d : Search %d Thread Find Device Success Handle  ", p, p);
+}
+
+void DispatchFoundDevice(const DeviceRecord& record, int /*port*/) {
+    const DeviceRecord copy = record;
+    switch (copy.nType) {
+        case kMessageReply:
+        case kMessageAlive:
+            CDeviceRegistry::GetInstance().AddOrUpdate(copy);
+            break;
+        case kMessageGoodbye:
+            CDeviceRegistry::GetInstance().Remove(copy.szId);
+            break;
+        default:
+            break;
+    }
+}

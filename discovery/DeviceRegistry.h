@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "DeviceRecord.h"
+
+// The process-wide list of found devices, in order of first insertion. Every read or write
+// holds devicesLock; callers work on Snapshot copies and never hold the lock themselves.
+class CDeviceRegistry {
+public:
+    CDeviceRegistry() = default;
+    CDeviceRegistry(const CDeviceRegistry&) = delete;
+    CDeviceRegistry& operator=(const CDeviceRegistry&) = delete;
+
+    static CDeviceRegistry& GetInstance();
+
+    // Accepted vendors only; merges by IP address (an entry's place never changes).
+    void AddOrUpdate(const DeviceRecord& record);
+    // Removes the first entry whose identity equals id.
+    void Remove(const char* id);
+    void Clear();
+    std::vector<DeviceRecord> Snapshot() const;
+
+private:
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+
+    void RebuildIndex();
+
+    mutable std::mutex devicesLock;
+    std::vector<DeviceRecord> devices;
+    // The merge keeps IP addresses unique, so the first entry it would stop at is the one
+    // with the record's IP: this index finds it without walking the list.
+    std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> indexByIP;
+};

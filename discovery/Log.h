@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+
+// The diagnostic log of the discovery side: one line per event, appended to a file (opened
+// and closed per line, never held) and echoed to standard output. Off unless switched on.
+
+inline constexpr std::size_t kLogPathSize = 4096;
+inline constexpr std::size_t kLogBufferSize = 1024;
+inline constexpr const char* kLogEnvironmentVariable = "LUMISCA_LOG";
+
+// Both return 1 when a line was produced, 0 when the log is off, the format is absent, or the
+// message or line would be empty or longer than 1023 characters (such output is dropped whole).
+int WriteLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int WriteLogPrecise(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Appends the closing line to the file when the log is on.
+void WriteLogExit();
+
+// Switches the log off and clears its path, then switches it on again when the operator
+// setting LUMISCA_LOG names a file. Discovery start calls it before any worker exists.
+void ConfigureLogFromEnvironment();
+
+// Switches the log on into path, or off when path is null or empty (or too long to keep).
+void SetLogFilePath(const char* path);
+
+bool IsLogEnabled();
