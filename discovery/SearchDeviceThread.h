@@ -1,0 +1,99 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/system/error_code.hpp>
+
+#include "DeviceRecord.h"
+
+// Base of the search workers: one UDP socket over IPv4 and one detached receive thread that
+// hands every datagram to the kind's HandleReceive. The user-interface thread calls Init,
+// SendSearch, ResetLastDevice and Exit; the receive thread runs Run and HandleReceive and, after
+// a receive failure, Exit and CreateWorkThread to set the socket up again on the same port.
+class CSearchDeviceThread {
+public:
+    CSearchDeviceThread();
+    CSearchDeviceThread(const CSearchDeviceThread&) = delete;
+    CSearchDeviceThread& operator=(const CSearchDeviceThread&) = delete;
+    virtual ~CSearchDeviceThread();
+
+    // Opens and binds the socket and starts the receive thread; true when it listens.
+    virtual bool CreateWorkThread();
+    virtual void Init(const std::string& strIP, int nPort, bool bTestCreate);
+    // Ends the receive loop; a receive waiting on the socket returns at once.
+    virtual void Exit();
+    // pdhcp: the 148-byte broadcast query (only the broadcast kind sends it). Returns 0.
+    virtual int SendSearch(const unsigned char* pdhcp);
+    virtual void ResetLastDevice();
+    // The receive loop, on the worker's own thread. Returns 0.
+    virtual int Run();
+    // data: nReceive bytes followed by at least one zero byte; sender: dotted IPv4 text.
+    virtual void HandleReceive(const char* data, int nReceive, const std::string& sender);
+
+    int Port() const { return nPort; }
+
+protected:
+    // What distinguishes the kinds' socket set-up; everything else is shared.
+    struct SocketSetUp {
+        const char* createLogFormat;  // the first log line, "%d" = nPort
+        bool broadcast = false;       // switch on the broadcast option before binding
+        // Runs with the worker lock held between opening and binding (the group join).
+        std::function<void()> afterOpen;
+        bool bindToLocalAddress = false;  // bind to strIP when it is not empty
+        bool retryOnFailure = false;      // RetryCreate when bTestCreate is true
+    };
+
+    // The steps of every CreateWorkThread form: log, clear the flags, open, configure, bind,
+    // start the receive thread; on failure close, log the error and retry if asked to.
+    bool CreateSocketAndThread(const SocketSetUp& setUp);
+    // Starts Run on a new thread and detaches it; false (with ec) when no thread could start.
+    bool StartReceiveThread(boost::system::error_code& ec);
+    // Bind retry on the following port, at most kMaxCreateRetries in the worker's life.
+    void RetryCreate();
+    // Shuts the socket down (waking a waiting receive) and closes it, under the worker lock.
+    void CloseSocket();
+    // Sends one datagram under the worker lock; a closed socket gives bad_descriptor.
+    void SendDatagram(const void* data, std::size_t size,
+                      const boost::asio::ip::udp::endpoint& destination,
+                      boost::system::error_code& ec);
+    // The repeat check of the hand-over: true when record differs from lastDevice, which then
+    // becomes record. On a repeat, clearOnRepeat resets lastDevice (so repeats alternate).
+    bool TakeIfNewDevice(const DeviceRecord& record, bool clearOnRepeat);
+
+    static constexpr int kMaxCreateRetries = 20;
+    static constexpr const char* kCreateLogFormat =
+        "SendThread %d : Create Search Device Work Thread   ";
+    static constexpr const char* kCreateErrorLogFormat =
+        "SendThread %d : Create Search Device Work Thread Error : %s   ";
+    static constexpr const char* kExitLogFormat =
+        "SendThread %d : Exit Search Device Tread , bExitSock : %d  ";
+
+    DeviceRecord lastDevice;
+    boost::asio::io_context ioContext;
+    boost::asio::ip::udp::socket socket;
+    std::string strIP;
+    int nPort = 1530;
+    int testCount = 0;
+    std::atomic<bool> bExitSock{false};
+    std::atomic<bool> bRetartSock{false};
+    bool bTestCreate = false;
+    // Guards lastDevice and the socket's opening, configuring, binding, sending and closing.
+    // The waiting receive runs without it (on its own descriptor, see Run).
+    std::mutex workerLock;
+
+private:
+    bool OpenAndBind(const SocketSetUp& setUp, boost::system::error_code& ec);
+    // A duplicate of the socket's descriptor for the receive thread, or -1.
+    int DuplicateReceiveHandle();
+    // One receive into buffer (kReceiveSize + 1 bytes, zeroed); 0 on any failure.
+    int ReceiveOne(int handle, char* buffer, std::string& sender);
+
+    // Set by an Exit that does not come from the receive loop's own restart: after it the
+    // worker stays closed, also if a restart was under way on the receive thread.
+    bool closedForGood = false;
+};

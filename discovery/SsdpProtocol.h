@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string_view>
+
+// SSDP on the private multicast group: the search datagram and the markers its reader uses.
+inline constexpr const char* kSsdpGroupAddress = "239.143.255.250";
+inline constexpr unsigned short kSsdpPort = 1900;
+inline constexpr std::string_view kSsdpDeviceType = "urn:schemas-upnp-org:device:HomeNasDevice:1";
+
+// 129 bytes, no terminating zero byte is sent.
+inline constexpr std::string_view kSsdpSearchText =
+    "M-SEARCH * HTTP/1.1\r\n"
+    "HOST: 239.143.255.250:1900\r\n"
+    "ST: urn:schemas-upnp-org:device:HomeNasDevice:1\r\n"
+    "MAN: \"ssdp:discover\"\r\n"
+    "MX: 3\r\n"
+    "\r\n";
+static_assert(kSsdpSearchText.size() == 129);
+
+// Markers, matched case-sensitively as plain substrings.
+inline constexpr std::string_view kSsdpFirmwareToken = "VEXA";
+inline constexpr std::string_view kSsdpLocation = "LOCATION:";
+inline constexpr std::string_view kSsdpUrlHostStart = "//";
+inline constexpr std::string_view kSsdpUrlHostEnd = ":";
+inline constexpr std::string_view kSsdpServer = "SERVER:";
+inline constexpr std::string_view kSsdpFirmwareVersion = "VEXA/";
+inline constexpr std::string_view kSsdpComma = ",";
+inline constexpr std::string_view kSsdpSlash = "/";
+inline constexpr std::string_view kSsdpLineEnd = "\r";
+inline constexpr std::string_view kSsdpUsn = "USN:";
+inline constexpr std::string_view kSsdpUuid = "uuid:";
+inline constexpr std::string_view kSsdpUuidEnd = "::";
+inline constexpr std::string_view kSsdpRootDevice = "rootdevice";
+inline constexpr std::string_view kSsdpNts = "NTS:";
+inline constexpr std::string_view kSsdpAlive = "ssdp:alive";
+inline constexpr std::string_view kSsdpByebye = "ssdp:byebye";
+inline constexpr std::string_view kSsdpReplyStart = "HTTP";
+inline constexpr std::string_view kSsdpNotifyStart = "NOTIFY";
+
+// The SERVER tail (vendor/host/product/extra) is cut to this many characters.
+inline constexpr std::size_t kSsdpServerTailSize = 63;
