@@ -1,0 +1,67 @@
+#include "ShareMatch.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype kMaxHostTextLength = 31;
+
+// The host of an authority, without userinfo and port.
+QStringView AuthorityHost(QStringView authority) {
+    const qsizetype at = authority.lastIndexOf(u'@');
+    QStringView host = at < 0 ? authority : authority.mid(at + 1);
+    const qsizetype colon = host.indexOf(u':');
+    return colon < 0 ? host : host.left(colon);
+}
+
+}  // namespace
+
+bool IsPlainHostChar(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '.' ||
+           u == '-';
+}
+
+bool IsPlainHostText(QStringView text) {
+    return !text.isEmpty() && text.size() <= kMaxHostTextLength &&
+           std::all_of(text.begin(), text.end(), IsPlainHostChar);
+}
+
+bool IsDeviceSmbUri(QStringView uri, QStringView address) {
+    constexpr QStringView kScheme = u"smb://";
+    if (address.isEmpty() || !uri.startsWith(kScheme, Qt::CaseInsensitive)) {
+        return false;
+    }
+    QStringView rest = uri.mid(kScheme.size());
+    qsizetype end = 0;
+    while (end < rest.size() && rest[end] != u'/' && rest[end] != u'?' && rest[end] != u'#') {
+        ++end;
+    }
+    return AuthorityHost(rest.left(end)) == address;
+}
+
+bool IsDeviceMountSource(QStringView source, QStringView address) {
+    if (address.isEmpty() || !source.startsWith(u"//")) {
+        return false;
+    }
+    QStringView rest = source.mid(2);
+    if (!rest.startsWith(address)) {
+        return false;
+    }
+    return rest.size() == address.size() || rest[address.size()] == u'/';
+}
+
+bool TitleNamesDevice(QStringView title, QStringView address) {
+    if (address.isEmpty()) {
+        return false;
+    }
+    for (qsizetype at = title.indexOf(address); at >= 0; at = title.indexOf(address, at + 1)) {
+        const qsizetype after = at + address.size();
+        const bool startsWord = at == 0 || !IsPlainHostChar(title[at - 1]);
+        const bool endsWord = after == title.size() || !IsPlainHostChar(title[after]);
+        if (startsWord && endsWord) {
+            return true;
+        }
+    }
+    return false;
+}

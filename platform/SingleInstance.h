@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One running copy per user. The owner holds an flock'ed lock file and listens on a local
+// socket, both inside a private folder of the user's runtime folder (XDG_RUNTIME_DIR, else
+// a 0700 folder of our own in the temporary folder), so no other user can take or plant
+// them. A later copy asks the owner to come to the front and waits until it has answered.
+class CSingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Claim { Owner, OtherRunning, Failed };
+
+    explicit CSingleInstance(QString name, QObject* parent = nullptr);
+    ~CSingleInstance() override;
+
+    Claim Acquire();
+    // For a copy that got OtherRunning: true when the owner took the request.
+    bool AskOwnerToActivate();
+    void Release();
+
+    // The private folder; empty when none could be made safely.
+    static QString PrivateFolder(const QString& name);
+
+signals:
+    void ActivateRequested();
+
+private:
+    void Listen();
+    void Serve(QLocalSocket* client);
+
+    QString m_strName;
+    QString m_strFolder;
+    int m_nLockFd = -1;
+    QLocalServer* m_pServer = nullptr;
+};

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "SingleInstance.h"
+
+namespace {
+
+using Claim = CSingleInstance::Claim;
+
+// A second copy on another thread, as a second process would be, while this thread serves
+// the owner's socket.
+bool SecondCopyIsRefusedAndAnswered() {
+    std::atomic<int> answer{-1};
+    std::thread second([&] {
+        CSingleInstance copy("lumisca-test");
+        answer = copy.Acquire() == Claim::OtherRunning && copy.AskOwnerToActivate() ? 1 : 0;
+    });
+    QDeadlineTimer deadline(10000);
+    while (answer == -1 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    second.join();
+    return answer == 1;
+}
+
+// Each test gets its own temporary and runtime folders through the environment.
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_root.isValid());
+        m_tmp = m_root.filePath("tmp");
+        m_runtime = m_root.filePath("runtime");
+        ASSERT_TRUE(QDir().mkpath(m_tmp));
+        ASSERT_TRUE(QDir().mkpath(m_runtime));
+        chmod(QFile::encodeName(m_runtime).constData(), 0700);
+        qputenv("TMPDIR", QFile::encodeName(m_tmp));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime));
+    }
+    void TearDown() override {
+        qunsetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+    QString FallbackFolder() const { return m_tmp + "/lumisca-test-" + QString::number(geteuid()); }
+
+    int m_argc = 1;
+    char m_arg0[16] = "test";
+    char* m_argv[1] = {m_arg0};
+    QCoreApplication m_app{m_argc, m_argv};
+    QTemporaryDir m_root;
+    QString m_tmp;
+    QString m_runtime;
+};
+
+TEST_F(SingleInstanceTest, SecondCopyWakesTheOwnerAndWaitsForIt) {
+    CSingleInstance owner("lumisca-test");
+    ASSERT_EQ(owner.Acquire(), Claim::Owner);
+    EXPECT_EQ(CSingleInstance::PrivateFolder("lumisca-test"), m_runtime + "/lumisca-test");
+    int activations = 0;
+    QObject::connect(&owner, &CSingleInstance::ActivateRequested, [&] { ++activations; });
+
+    EXPECT_TRUE(SecondCopyIsRefusedAndAnswered());
+    EXPECT_EQ(activations, 1);
+}
+
+TEST_F(SingleInstanceTest, ReleaseLetsTheNextCopyOwn) {
+    CSingleInstance first("lumisca-test");
+    ASSERT_EQ(first.Acquire(), Claim::Owner);
+    CSingleInstance second("lumisca-test");
+    EXPECT_EQ(second.Acquire(), Claim::OtherRunning);
+    first.Release();
+    CSingleInstance third("lumisca-test");
+    EXPECT_EQ(third.Acquire(), Claim::Owner);
+}
+
+TEST_F(SingleInstanceTest, StaleSocketOfAnEndedCopyIsReplaced) {
+    const QString folder = m_runtime + "/lumisca-test";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    chmod(QFile::encodeName(folder).constData(), 0700);
+    QFile stale(folder + "/instance.socket");
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    CSingleInstance owner("lumisca-test");
+    ASSERT_EQ(owner.Acquire(), Claim::Owner);
+
+    EXPECT_TRUE(SecondCopyIsRefusedAndAnswered());
+}
+
+TEST_F(SingleInstanceTest, UnsafeRuntimeFolderFallsBackToAPrivateFolder) {
+    chmod(QFile::encodeName(m_runtime).constData(), 0777);
+    EXPECT_EQ(CSingleInstance::PrivateFolder("lumisca-test"), FallbackFolder());
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(FallbackFolder()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(SingleInstanceTest, PlantedFoldersAreRefused) {
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QByteArray folder = QFile::encodeName(FallbackFolder());
+    // A symbolic link to a folder someone else controls.
+    ASSERT_EQ(symlink(QFile::encodeName(m_runtime).constData(), folder.constData()), 0);
+    CSingleInstance viaLink("lumisca-test");
+    EXPECT_EQ(viaLink.Acquire(), Claim::Failed);
+    // A folder that others may write into.
+    ASSERT_EQ(unlink(folder.constData()), 0);
+    ASSERT_EQ(mkdir(folder.constData(), 0777), 0);
+    chmod(folder.constData(), 0777);
+    CSingleInstance shared("lumisca-test");
+    EXPECT_EQ(shared.Acquire(), Claim::Failed);
+}
+
+TEST_F(SingleInstanceTest, PlantedLockFileLinkIsRefused) {
+    const QString folder = m_runtime + "/lumisca-test";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    chmod(QFile::encodeName(folder).constData(), 0700);
+    const QString target = m_root.filePath("victim");
+    ASSERT_EQ(symlink(QFile::encodeName(target).constData(),
+                      QFile::encodeName(folder + "/instance.lock").constData()),
+              0);
+    CSingleInstance copy("lumisca-test");
+    EXPECT_EQ(copy.Acquire(), Claim::Failed);
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+}  // namespace
