@@ -40,10 +40,10 @@ public:
 protected:
     // What distinguishes the kinds' socket set-up; everything else is shared.
     struct SocketSetUp {
-        const char* createLogFormat;  // the first log line, "%d" = nPort
-        bool broadcast = false;       // switch on the broadcast option before binding
+        const char* createLogFormat = nullptr;  // the first log line, "%d" = nPort
+        bool broadcast = false;                 // switch on the broadcast option before binding
         // Runs with the worker lock held between opening and binding (the group join).
-        std::function<void()> afterOpen;
+        std::function<void()> afterOpen = {};
         bool bindToLocalAddress = false;  // bind to strIP when it is not empty
         bool retryOnFailure = false;      // RetryCreate when bTestCreate is true
     };
@@ -53,8 +53,9 @@ protected:
     bool CreateSocketAndThread(const SocketSetUp& setUp);
     // Starts Run on a new thread and detaches it; false (with ec) when no thread could start.
     bool StartReceiveThread(boost::system::error_code& ec);
-    // Bind retry on the following port, at most kMaxCreateRetries in the worker's life.
-    void RetryCreate();
+    // Bind retry on the following port, at most kMaxCreateRetries in the worker's life; true
+    // when an attempt succeeded.
+    bool RetryCreate();
     // Shuts the socket down (waking a waiting receive) and closes it, under the worker lock.
     void CloseSocket();
     // Sends one datagram under the worker lock; a closed socket gives bad_descriptor.
@@ -93,7 +94,8 @@ private:
     // One receive into buffer (kReceiveSize + 1 bytes, zeroed); 0 on any failure.
     int ReceiveOne(int handle, char* buffer, std::string& sender);
 
-    // Set by an Exit that does not come from the receive loop's own restart: after it the
-    // worker stays closed, also if a restart was under way on the receive thread.
-    bool closedForGood = false;
+    // Set (under the worker lock) by an Exit that does not come from the receive loop's own
+    // restart: the worker then stays closed, also if a restart was under way on the receive
+    // thread. Init clears it.
+    std::atomic<bool> closedForGood{false};
 };

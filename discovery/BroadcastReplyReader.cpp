@@ -1,0 +1,41 @@
+#include "BroadcastReplyReader.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "BroadcastProtocol.h"
+
+namespace {
+
+// The value behind the first occurrence of key, up to the next separator (cut by the record).
+void ReadKey(std::string_view text, std::string_view key, char (&field)[kRecordTextSize]) {
+    const std::size_t at = text.find(key);
+    if (at == std::string_view::npos) {
+        return;
+    }
+    const std::string_view value = text.substr(at + key.size());
+    SetRecordText(field, value.substr(0, value.find(kBroadcastSeparator)));
+}
+
+}  // namespace
+
+BroadcastReplyResult ReadBroadcastReply(const unsigned char* data, std::size_t size,
+                                        const char* sender, DeviceRecord& out) {
+    std::memset(&out, 0, sizeof out);
+    if (data == nullptr || size != kBroadcastDatagramSize) {
+        return BroadcastReplyResult::kWrongSize;
+    }
+    if (data[0] != kBroadcastReplyByte) {
+        return BroadcastReplyResult::kNotDevice;
+    }
+    SetRecordText(out.szIP, sender != nullptr ? sender : "");
+    out.nType = data[kBroadcastTypeOffset];
+    // The text ends at its first zero byte or with the datagram.
+    const char* textStart = reinterpret_cast<const char*>(data + kBroadcastTextOffset);
+    const std::string_view text(textStart, ::strnlen(textStart, kBroadcastTextSize));
+    ReadKey(text, kBroadcastKeyId, out.szId);
+    ReadKey(text, kBroadcastKeyHost, out.szHostName);
+    ReadKey(text, kBroadcastKeyVendor, out.szVendor);
+    ReadKey(text, kBroadcastKeyProduct, out.szProduct);
+    return BroadcastReplyResult::kDevice;
+}

@@ -1,0 +1,59 @@
+#include "SearchDeviceBroadcastThread.h"
+
+#include "BroadcastProtocol.h"
+#include "BroadcastReplyReader.h"
+#include "DeviceHandOver.h"
+#include "Log.h"
+
+namespace {
+
+const boost::asio::ip::udp::endpoint& QueryDestination() {
+    static const boost::asio::ip::udp::endpoint destination(
+        boost::asio::ip::address_v4::broadcast(), kBroadcastDevicePort);
+    return destination;
+}
+
+}  // namespace
+
+bool CSearchDeviceBroadcastThread::CreateWorkThread() {
+    return CreateSocketAndThread({
+        .createLogFormat = "SendThread %d : Create Search Device Work Thread ",
+        .broadcast = true,
+    });
+}
+
+int CSearchDeviceBroadcastThread::SendSearch(const unsigned char* pdhcp) {
+    WriteLog("SendThread %d : Send Broadcast Search Command  ", nPort);
+    boost::system::error_code ec = boost::asio::error::invalid_argument;
+    if (pdhcp != nullptr) {
+        SendDatagram(pdhcp, kBroadcastDatagramSize, QueryDestination(), ec);
+    }
+    if (ec) {
+        WriteLog("SendThread %d : Send Broadcast Search Error : %s   ", nPort,
+                 ec.message().c_str());
+    }
+    return 0;
+}
+
+void CSearchDeviceBroadcastThread::HandleReceive(const char* data, int nReceive,
+                                                 const std::string& sender) {
+    DeviceRecord record;
+    const BroadcastReplyResult result = ReadBroadcastReply(
+        reinterpret_cast<const unsigned char*>(data),
+        nReceive > 0 ? static_cast<std::size_t>(nReceive) : 0, sender.c_str(), record);
+    if (result == BroadcastReplyResult::kWrongSize) {
+        return;
+    }
+    WriteLog("SendThread %d : Handle Broadcast Recive Information  ", nPort);
+    if (result == BroadcastReplyResult::kNotDevice) {
+        WriteLog("SendThread %d : Recive IP : %s is not Device ", nPort, sender.c_str());
+        return;
+    }
+    // A repeat keeps lastDevice: the same device is handed over once per search.
+    if (!TakeIfNewDevice(record, false)) {
+        WriteLog("SendThread %d : Handle Broadcast Recive Information Fail ", nPort);
+        return;
+    }
+    WriteLog("SendThread %d : Handle Broadcast Recive Information Success ", nPort);
+    HandFoundDevice(record, nPort);
+}

@@ -1,0 +1,86 @@
+#include "SearchDeviceMulticastThread.h"
+
+#include <boost/asio/ip/multicast.hpp>
+
+#include "DeviceHandOver.h"
+#include "Log.h"
+#include "SsdpMessageReader.h"
+#include "SsdpProtocol.h"
+
+namespace {
+
+const boost::asio::ip::address_v4& GroupAddress() {
+    static const boost::asio::ip::address_v4 group =
+        boost::asio::ip::make_address_v4(kSsdpGroupAddress);
+    return group;
+}
+
+}  // namespace
+
+bool CSearchDeviceMulticastThread::CreateWorkThread() {
+    return CreateSocketAndThread({
+        .createLogFormat = kCreateLogFormat,
+        .afterOpen = [this] { AlterMulticastGroupLocked(true); },
+        .retryOnFailure = true,
+    });
+}
+
+void CSearchDeviceMulticastThread::Exit() {
+    AlterMulticastGroup(false);
+    CSearchDeviceThread::Exit();
+}
+
+void CSearchDeviceMulticastThread::AlterMulticastGroup(bool join) {
+    std::lock_guard lock(workerLock);
+    AlterMulticastGroupLocked(join);
+}
+
+void CSearchDeviceMulticastThread::AlterMulticastGroupLocked(bool join) {
+    namespace multicast = boost::asio::ip::multicast;
+    const boost::asio::ip::address_v4 anyInterface = boost::asio::ip::address_v4::any();
+    boost::system::error_code ec;
+    if (join) {
+        socket.set_option(multicast::join_group(GroupAddress(), anyInterface), ec);
+    } else {
+        socket.set_option(multicast::leave_group(GroupAddress(), anyInterface), ec);
+    }
+    if (ec) {
+        WriteLog("SendThread %d : Alter Device Mulitcast Group Error : %s  \r\n", nPort,
+                 ec.message().c_str());
+    } else if (join) {
+        WriteLog("SendThread %d : Add To Multicast Group Info ", nPort);
+    } else {
+        WriteLog("SendThread %d : Leave To Multicast Group Info ", nPort);
+    }
+}
+
+int CSearchDeviceMulticastThread::SendSearch(const unsigned char* /*pdhcp*/) {
+    static const boost::asio::ip::udp::endpoint destination(GroupAddress(), kSsdpPort);
+    WriteLog("SendThread %d : Send Search Device Command  ", nPort);
+    boost::system::error_code ec;
+    SendDatagram(kSsdpSearchText.data(), kSsdpSearchText.size(), destination, ec);
+    if (ec) {
+        WriteLog("SendThread %d : Send Search Device Error : %s   ", nPort, ec.message().c_str());
+    }
+    return 0;
+}
+
+void CSearchDeviceMulticastThread::HandleReceive(const char* data, int nReceive,
+                                                 const std::string& sender) {
+    WriteLog("SendThread %d : Handle Mulitcast Recive Information  ", nPort);
+    DeviceRecord record;
+    if (!ReadSsdpMessage(data, nReceive > 0 ? static_cast<std::size_t>(nReceive) : 0,
+                         sender.c_str(), record)) {
+        return;
+    }
+    // A repeat clears lastDevice: identical messages in a row alternate.
+    if (!TakeIfNewDevice(record, true)) {
+        WriteLog(
+            "SendThread %d : Handle Mulitcast Recive Information Fail : Old Device, type = %d ",
+            nPort, record.nType);
+        return;
+    }
+    WriteLog("SendThread %d : Handle Mulitcast Recive Information Success, type = %d ", nPort,
+             record.nType);
+    HandFoundDevice(record, nPort);
+}

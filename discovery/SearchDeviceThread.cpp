@@ -1,0 +1,284 @@
+#include "SearchDeviceThread.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <exception>
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include "Log.h"
+
+// Threads and the socket
+// ----------------------
+// The receive thread never waits on the socket object itself: under the worker lock it takes a
+// duplicate of the descriptor and receives on that, without the lock. Exit (any thread) shuts
+// the socket down under the lock, which makes a receive that waits, or one about to start, on
+// any descriptor of that socket return 0 at once, and then closes the worker's descriptor. The
+// duplicate stays open until Run is done with it, so its number can never be reused by another
+// socket while Run still receives on it; Run closes it before a restart binds the port again.
+
+namespace {
+
+constexpr int kReceiveSize = 1024;
+
+// True on a receive thread while it sets its own socket up again (Exit, then CreateWorkThread).
+thread_local bool restartingOwnSocket = false;
+
+// The receive thread's duplicate of the socket's descriptor.
+class ReceiveHandle {
+public:
+    explicit ReceiveHandle(int handle) : handle(handle) {}
+    ReceiveHandle(const ReceiveHandle&) = delete;
+    ReceiveHandle& operator=(const ReceiveHandle&) = delete;
+    ~ReceiveHandle() { Close(); }
+    int Get() const { return handle; }
+    void Close() {
+        if (handle >= 0) {
+            ::close(handle);
+            handle = -1;
+        }
+    }
+
+private:
+    int handle;
+};
+
+boost::system::error_code ToErrorCode(const std::system_error& error) {
+    return {error.code().value(), boost::system::system_category()};
+}
+
+}  // namespace
+
+CSearchDeviceThread::CSearchDeviceThread() : socket(ioContext) {
+    InitDeviceRecord(lastDevice);
+}
+
+CSearchDeviceThread::~CSearchDeviceThread() {
+    boost::system::error_code ignored;
+    socket.close(ignored);
+}
+
+void CSearchDeviceThread::Init(const std::string& strIP, int nPort, bool bTestCreate) {
+    {
+        std::lock_guard lock(workerLock);
+        this->strIP = strIP;
+        this->nPort = nPort;
+        this->bTestCreate = bTestCreate;
+        closedForGood = false;
+    }
+    WriteLog("SendThread %d : Init Search Device Work Thread Value, strIP : %s, nPort : %d  ",
+             this->nPort, this->strIP.c_str(), this->nPort);
+    CreateWorkThread();
+}
+
+bool CSearchDeviceThread::CreateWorkThread() {
+    return CreateSocketAndThread({.createLogFormat = kCreateLogFormat});
+}
+
+bool CSearchDeviceThread::CreateSocketAndThread(const SocketSetUp& setUp) {
+    WriteLog(setUp.createLogFormat, nPort);
+    bExitSock = false;
+    bRetartSock = false;
+    boost::system::error_code ec;
+    if (OpenAndBind(setUp, ec) && StartReceiveThread(ec)) {
+        return true;
+    }
+    {
+        std::lock_guard lock(workerLock);
+        boost::system::error_code ignored;
+        socket.close(ignored);
+    }
+    if (closedForGood) {
+        return false;  // an Exit came first: stay closed, nothing to report
+    }
+    WriteLog(kCreateErrorLogFormat, nPort, ec.message().c_str());
+    return setUp.retryOnFailure && bTestCreate && RetryCreate();
+}
+
+bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, boost::system::error_code& ec) {
+    namespace ip = boost::asio::ip;
+    std::lock_guard lock(workerLock);
+    if (closedForGood) {
+        ec = boost::asio::error::operation_aborted;
+        return false;
+    }
+    socket.open(ip::udp::v4(), ec);
+    if (ec) {
+        return false;
+    }
+    if (setUp.broadcast) {
+        socket.set_option(boost::asio::socket_base::broadcast(true), ec);
+        if (ec) {
+            return false;
+        }
+    }
+    if (setUp.afterOpen) {
+        setUp.afterOpen();
+    }
+    ip::address_v4 address = ip::address_v4::any();
+    if (setUp.bindToLocalAddress && !strIP.empty()) {
+        address = ip::make_address_v4(strIP, ec);
+        if (ec) {
+            return false;
+        }
+    }
+    socket.bind(ip::udp::endpoint(address, static_cast<unsigned short>(nPort)), ec);
+    return !ec;
+}
+
+bool CSearchDeviceThread::StartReceiveThread(boost::system::error_code& ec) {
+    try {
+        std::thread([this] { Run(); }).detach();
+        return true;
+    } catch (const std::system_error& error) {
+        ec = ToErrorCode(error);
+    } catch (const std::bad_alloc&) {
+        ec = boost::system::errc::make_error_code(boost::system::errc::not_enough_memory);
+    }
+    return false;
+}
+
+bool CSearchDeviceThread::RetryCreate() {
+    WriteLog("SendThread %d : Handle Create Search Device Work Thread Error  ", nPort);
+    if (testCount >= kMaxCreateRetries) {
+        return false;
+    }
+    ++nPort;
+    ++testCount;
+    WriteLog("SendThread %d : Test Create Search Device Work Thread, testCount = %d, port = %d  ",
+             nPort, testCount, nPort);
+    return CreateWorkThread();
+}
+
+void CSearchDeviceThread::Exit() {
+    bExitSock = true;
+    CloseSocket();
+    WriteLogPrecise(kExitLogFormat, nPort, 1);
+}
+
+void CSearchDeviceThread::CloseSocket() {
+    std::lock_guard lock(workerLock);
+    if (!restartingOwnSocket) {
+        // Also under the lock, so that a restart clearing the flag meanwhile cannot undo it.
+        closedForGood = true;
+        bExitSock = true;
+    }
+    if (socket.is_open()) {
+        // Closing alone would leave a receive on the other thread waiting.
+        ::shutdown(socket.native_handle(), SHUT_RDWR);
+    }
+    boost::system::error_code ignored;
+    socket.close(ignored);
+}
+
+void CSearchDeviceThread::SendDatagram(const void* data, std::size_t size,
+                                       const boost::asio::ip::udp::endpoint& destination,
+                                       boost::system::error_code& ec) {
+    std::lock_guard lock(workerLock);
+    if (!socket.is_open()) {
+        ec = boost::asio::error::bad_descriptor;
+        return;
+    }
+    socket.send_to(boost::asio::buffer(data, size), destination, 0, ec);
+}
+
+int CSearchDeviceThread::SendSearch(const unsigned char* /*pdhcp*/) {
+    return 0;
+}
+
+void CSearchDeviceThread::ResetLastDevice() {
+    std::lock_guard lock(workerLock);
+    InitDeviceRecord(lastDevice);
+}
+
+bool CSearchDeviceThread::TakeIfNewDevice(const DeviceRecord& record, bool clearOnRepeat) {
+    std::lock_guard lock(workerLock);
+    if (!SameDevice(record, lastDevice)) {
+        lastDevice = record;
+        return true;
+    }
+    if (clearOnRepeat) {
+        InitDeviceRecord(lastDevice);
+    }
+    return false;
+}
+
+void CSearchDeviceThread::HandleReceive(const char* /*data*/, int /*nReceive*/,
+                                        const std::string& /*sender*/) {}
+
+int CSearchDeviceThread::DuplicateReceiveHandle() {
+    std::lock_guard lock(workerLock);
+    if (!socket.is_open()) {
+        return -1;
+    }
+    return ::fcntl(socket.native_handle(), F_DUPFD_CLOEXEC, 0);
+}
+
+int CSearchDeviceThread::ReceiveOne(int handle, char* buffer, std::string& sender) {
+    if (handle < 0) {
+        return 0;
+    }
+    sockaddr_in from{};
+    socklen_t fromSize = sizeof from;
+    // MSG_TRUNC: the result is the datagram's whole length, so one that did not fit shows.
+    const ssize_t received = ::recvfrom(handle, buffer, kReceiveSize, MSG_TRUNC,
+                                        reinterpret_cast<sockaddr*>(&from), &fromSize);
+    if (received <= 0 || received > kReceiveSize) {
+        return 0;
+    }
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+    sender.assign(text);
+    return static_cast<int>(received);
+}
+
+int CSearchDeviceThread::Run() {
+    try {
+        WriteLog("SendThread %d : Begin Search Device Work Thread  ", nPort);
+        ReceiveHandle handle(DuplicateReceiveHandle());
+        char buffer[kReceiveSize + 1];
+        std::string sender;
+        while (!bExitSock) {
+            WriteLog("SendThread %d : Wait Reciver Socket Protocol Info  ", nPort);
+            std::memset(buffer, 0, sizeof buffer);
+            const int nReceive = ReceiveOne(handle.Get(), buffer, sender);
+            WriteLog("SendThread %d : Reciver Socket Protocol Info, nReceive = %d  ", nPort,
+                     nReceive);
+            if (nReceive > 0) {
+                WriteLog("SendThread %d : Recive Socket Protocol IP : %s, nLen : %d  ", nPort,
+                         sender.c_str(), nReceive);
+                HandleReceive(buffer, nReceive, sender);
+                continue;
+            }
+            if (bExitSock) {
+                break;
+            }
+            WriteLog(
+                "SendThread %d : Reciver Socket Protocol Null Info, bExitSock = %d, bRetartSock "
+                "= %d  ",
+                nPort, 0, bRetartSock ? 1 : 0);
+            bExitSock = true;
+            bRetartSock = true;
+        }
+        // The port must be free again before the restart binds it.
+        handle.Close();
+        if (bRetartSock) {
+            restartingOwnSocket = true;
+            Exit();
+            CreateWorkThread();
+            restartingOwnSocket = false;
+        }
+        WriteLogPrecise("SendThread %d : Finish Search Device Work Thread  ", nPort);
+    } catch (const std::exception& error) {
+        restartingOwnSocket = false;
+        WriteLog("SendThread %d : Create Socket Protocolt Server Error : %s  ", nPort,
+                 error.what());
+    }
+    return 0;
+}
