@@ -1,0 +1,17 @@
+#include "SearchDeviceMultiCommandThead.h"
+
+#include "Log.h"
+
+bool CSearchDeviceMultiCommandThead::CreateWorkThread() {
+    SocketSetUp setUp;
+    setUp.createLogFormat = kCreateLogFormat;
+    setUp.bindToLocalAddress = true;  // the group is not joined
+    setUp.retryOnFailure = true;
+    return CreateSocketAndThread(setUp);
+}
+
+void CSearchDeviceMultiCommandThead::Exit() {
+    bExitSock = true;
+    CloseSocket();
+    WriteLog(kExitLogFormat, nPort, 1);
+}

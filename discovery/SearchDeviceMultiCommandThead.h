@@ -1,0 +1,15 @@
+#pragma once
+
+#include "SearchDeviceMulticastThread.h"
+
+// The SSDP search once more, from a socket bound to one local IPv4 address and a port of its
+// own; reads the replies that come back there. Joins no group, so announcements reach the SSDP
+// worker instead. A taken port is retried on the following ones (at most 20 in its life).
+class CSearchDeviceMultiCommandThead : public CSearchDeviceMulticastThread {
+public:
+    CSearchDeviceMultiCommandThead() = default;
+
+    bool CreateWorkThread() override;
+    // The base steps, logged in the ordinary form; no group to leave.
+    void Exit() override;
+};

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RegistryChanges.h"
+#include "ScanTestRecords.h"
+
+namespace {
+
+std::vector<DeviceRecord> Records(std::initializer_list<ScanDevice> devices) {
+    std::vector<DeviceRecord> records;
+    for (const ScanDevice& d : devices) {
+        records.push_back(MakeScanRecord(d));
+    }
+    return records;
+}
+
+// "added 198.18.1.1 nas1" per change, in order.
+std::vector<std::string> Describe(const std::vector<RegistryChange>& changes) {
+    std::vector<std::string> lines;
+    for (const RegistryChange& c : changes) {
+        lines.push_back(std::string(ChangeName(c.kind)) + " " + c.device.szIP + " " +
+                        c.device.szHostName);
+    }
+    return lines;
+}
+
+const ScanDevice kA{"A1", "198.18.1.1", "nas1", "P1", "KAVEM"};
+const ScanDevice kB{"B1", "198.18.1.2", "nas2", "P1", "ORVEN"};
+const ScanDevice kARenamed{"A1", "198.18.1.1", "nas9", "P1", "KAVEM"};
+const ScanDevice kAAlive{"A1", "198.18.1.1", "nas1", "P1", "KAVEM", kMessageAlive};
+
+struct Case {
+    const char* name;
+    std::vector<DeviceRecord> before, after;
+    std::vector<std::string> expected;
+};
+
+TEST(RegistryChanges, ReportsEachChangeOnce) {
+    const Case cases[] = {
+        {"nothing", {}, {}, {}},
+        {"unchanged", Records({kA, kB}), Records({kA, kB}), {}},
+        {"first devices",
+         {},
+         Records({kA, kB}),
+         {"added 198.18.1.1 nas1", "added 198.18.1.2 nas2"}},
+        {"good-bye", Records({kA, kB}), Records({kB}), {"removed 198.18.1.1 nas1"}},
+        {"new host name at the same address",
+         Records({kA, kB}),
+         Records({kARenamed, kB}),
+         {"updated 198.18.1.1 nas9"}},
+        {"type only", Records({kA}), Records({kAAlive}), {"updated 198.18.1.1 nas1"}},
+        {"cleared", Records({kA, kB}), {}, {"removed 198.18.1.1 nas1", "removed 198.18.1.2 nas2"}},
+        {"removed then another added",
+         Records({kA}),
+         Records({kB}),
+         {"removed 198.18.1.1 nas1", "added 198.18.1.2 nas2"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Describe(CompareSnapshots(c.before, c.after)), c.expected) << c.name;
+    }
+}
+
+TEST(RegistryChanges, ReservedValuesAreNoChange) {
+    std::vector<DeviceRecord> after = Records({kA});
+    after[0].nReserved1 = 7;
+    EXPECT_TRUE(CompareSnapshots(Records({kA}), after).empty());
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// lumisca-scan: one search of the local network from the command line, with the same
+// discovery as the Lumisca program.
+#include <unistd.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "DeviceRegistry.h"
+#include "RegistryChanges.h"
+#include "ScanFormat.h"
+#include "ScanOptions.h"
+#include "SearchCoordinator.h"
+
+namespace {
+
+constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
+constexpr auto kWaitStep = std::chrono::milliseconds(20);
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+void CatchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The discovery log echoes every line to standard output. Keep standard output for the
+// result: the result goes to a copy of it, and the echo to standard error.
+std::FILE* TakeResultOutput() {
+    std::fflush(stdout);
+    const int copy = dup(STDOUT_FILENO);
+    if (copy < 0) {
+        return stdout;
+    }
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    std::FILE* result = fdopen(copy, "w");
+    return result != nullptr ? result : stdout;
+}
+
+void Print(std::FILE* out, const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+    std::fflush(out);
+}
+
+void WaitFor(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(kWaitStep);
+    }
+}
+
+void WatchRegistry(std::FILE* out) {
+    CatchInterrupts();
+    std::vector<DeviceRecord> shown;
+    while (interrupted == 0) {
+        std::vector<DeviceRecord> now = CDeviceRegistry::GetInstance().Snapshot();
+        for (const RegistryChange& change : CompareSnapshots(shown, now)) {
+            const QString line = FormatChangeLine(ChangeName(change.kind), change.device);
+            Print(out, (line + u'\n').toLocal8Bit());
+        }
+        shown = std::move(now);
+        std::this_thread::sleep_for(kWatchPeriod);
+    }
+}
+
+int UsageError(const QString& error) {
+    std::fprintf(stderr,
+                 "lumisca-scan: %s\n"
+                 "Usage: lumisca-scan [--timeout SECONDS] [--json | --watch]\n"
+                 "Try 'lumisca-scan --help' for more information.\n",
+                 error.toLocal8Bit().constData());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("lumisca-scan");
+    const ScanOptionsResult parsed = ParseScanArguments(QCoreApplication::arguments());
+    if (!parsed.error.isEmpty()) {
+        return UsageError(parsed.error);
+    }
+    const ScanOptions& options = parsed.options;
+    if (options.help) {
+        Print(stdout, parsed.helpText.toLocal8Bit());
+        return 0;
+    }
+
+    std::FILE* out = TakeResultOutput();
+    CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
+    StartDiscovery();
+    SendSearchMessage();
+    if (options.watch) {
+        WatchRegistry(out);
+    } else {
+        WaitFor(options.timeoutSeconds);
+    }
+    const std::vector<DeviceRecord> devices = registry.Snapshot();
+    StopDiscovery();
+    Print(out, options.json ? FormatDeviceJson(devices) : FormatDeviceTable(devices).toLocal8Bit());
+    // The workers' receive threads are detached and may still be ending: leave without
+    // running static destructors under them.
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
