@@ -1,0 +1,11 @@
+#pragma once
+
+#include "StandardButton.h"
+
+// A push button with a tooltip: its creation gives it CreateToolTip(this, CtrlDiscrip).
+class CDriftButton : public CStandardButton {
+    Q_OBJECT
+
+public:
+    using CStandardButton::CStandardButton;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "BasicCtrl.h"
+
+// One slice of its picture over its background (the logo).
+class CShowImageCtrl : public CBasicCtrl {
+    Q_OBJECT
+
+public:
+    using CBasicCtrl::CBasicCtrl;
+
+    void DrawCtrl(QPainter& paintContext) override;
+};

@@ -1,0 +1,7 @@
+#include "ShowTextImageCtrl.h"
+
+void CShowTextImageCtrl::DrawCtrl(QPainter& paintContext) {
+    PaintBackground(parentWidget(), this, paintContext);
+    DrawCtrlSlice(paintContext);
+    DrawCtrlText(paintContext, 0, 0);
+}
