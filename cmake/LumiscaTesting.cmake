@@ -14,3 +14,15 @@ function(lumisca_add_gtest name)
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
                                           ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
+
+# lumisca_add_benchmark(NAME SOURCES ... LIBS ...)
+# A Google Benchmark program. CTest runs it once, very briefly (label bench), only to show it
+# still runs; the figures come from running it by hand.
+function(lumisca_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  lumisca_target_defaults(${name})
+  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.001)
+  set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 300)
+endfunction()

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "DeviceRecord.h"
+#include "TestRecords.h"
+
+namespace {
+
+TEST(DeviceRecordTest, InitClearsTextsAndSetsReservedDefaults) {
+    DeviceRecord record;
+    std::memset(&record, 0x5A, sizeof record);
+    InitDeviceRecord(record);
+    EXPECT_EQ(RecordText(record.szId), "");
+    EXPECT_EQ(RecordText(record.szVendor), "");
+    EXPECT_EQ(record.bReserved, 0);
+    EXPECT_EQ(record.nType, 0);
+    EXPECT_EQ(record.nReserved1, 60);
+    EXPECT_EQ(record.nReserved2, 0);
+}
+
+TEST(DeviceRecordTest, TextIsCutTo31CharactersAndZeroFilled) {
+    DeviceRecord record;
+    std::memset(&record, 0x5A, sizeof record);
+    SetRecordText(record.szHostName, std::string(40, 'h'));
+    EXPECT_EQ(RecordText(record.szHostName), std::string(31, 'h'));
+    EXPECT_EQ(record.szHostName[31], '\0');
+
+    SetRecordText(record.szHostName, "ab");
+    for (std::size_t i = 2; i < kRecordTextSize; ++i) {
+        EXPECT_EQ(record.szHostName[i], '\0') << i;
+    }
+    // An embedded zero ends the text.
+    SetRecordText(record.szHostName, std::string_view("ab\0cd", 5));
+    EXPECT_EQ(RecordText(record.szHostName), "ab");
+}
+
+TEST(DeviceRecordTest, TerminateEndsEveryFieldWithinItsWidth) {
+    DeviceRecord record;
+    std::memset(&record, 'x', sizeof record);
+    TerminateRecordTexts(record);
+    for (const char* field : {record.szId, record.szIP, record.szHostName, record.szProduct,
+                              record.szExtra, record.szOsVersion, record.szVendor}) {
+        EXPECT_EQ(std::strlen(field), 31u);
+    }
+}
+
+TEST(DeviceRecordTest, SameDeviceComparesTheSevenTextsOnly) {
+    const DeviceRecord a = MakeRecord("A1", "198.18.0.10");
+    DeviceRecord b = a;
+    b.nType = kMessageGoodbye;
+    b.nReserved1 = 7;
+    b.nReserved2 = 8;
+    b.bReserved = 1;
+    EXPECT_TRUE(SameDevice(a, b));
+
+    const auto differsIn = [&](auto member) {
+        DeviceRecord c = a;
+        SetRecordText(c.*member, "other");
+        return !SameDevice(a, c);
+    };
+    EXPECT_TRUE(differsIn(&DeviceRecord::szId));
+    EXPECT_TRUE(differsIn(&DeviceRecord::szIP));
+    EXPECT_TRUE(differsIn(&DeviceRecord::szHostName));
+    EXPECT_TRUE(differsIn(&DeviceRecord::szProduct));
+    EXPECT_TRUE(differsIn(&DeviceRecord::szExtra));
+    EXPECT_TRUE(differsIn(&DeviceRecord::szOsVersion));
+    EXPECT_TRUE(differsIn(&DeviceRecord::szVendor));
+}
+
+TEST(DeviceRecordTest, SameDeviceIgnoresBytesBehindTheText) {
+    DeviceRecord a = MakeRecord("A1", "198.18.0.10");
+    DeviceRecord b = a;
+    a.szExtra[5] = 'q';  // behind the terminating zero
+    EXPECT_TRUE(SameDevice(a, b));
+}
+
+TEST(DeviceRecordTest, VendorFilter) {
+    struct Case {
+        const char* vendor;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"QUENDA", true}, {"quenda", true},  {"Kavem", true},   {"ORVEN", true},
+        {"orVen", true},  {"KAVEM ", false}, {" KAVEM", false}, {"KAVE", false},
+        {"", false},      {"KAVEMX", false}, {"ACME", false},   {"QUENDA\xC3", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsAcceptedVendor(c.vendor), c.accepted) << '"' << c.vendor << '"';
+    }
+    EXPECT_FALSE(IsAcceptedVendor(nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "DeviceHandOver.h"
+#include "DeviceRegistry.h"
+#include "TestRecords.h"
+
+namespace {
+
+std::vector<std::string> Ips(const std::vector<DeviceRecord>& records) {
+    std::vector<std::string> ips;
+    for (const DeviceRecord& r : records) {
+        ips.emplace_back(RecordText(r.szIP));
+    }
+    return ips;
+}
+
+TEST(DeviceRegistryTest, KeepsAcceptedVendorsInInsertionOrder) {
+    CDeviceRegistry registry;
+    registry.AddOrUpdate(MakeRecord("A", "198.18.0.3", "quenda"));
+    registry.AddOrUpdate(MakeRecord("B", "198.18.0.1", "ACME"));
+    registry.AddOrUpdate(MakeRecord("C", "198.18.0.2", "KAVEM "));
+    registry.AddOrUpdate(MakeRecord("D", "198.18.0.4", ""));
+    registry.AddOrUpdate(MakeRecord("E", "198.18.0.1", "Orven"));
+    EXPECT_EQ(Ips(registry.Snapshot()),
+              (std::vector<std::string>{"198.18.0.3", "198.18.0.1"}));
+}
+
+TEST(DeviceRegistryTest, RefusedVendorLeavesEntryWithSameIpUnchanged) {
+    CDeviceRegistry registry;
+    registry.AddOrUpdate(MakeRecord("A", "198.18.0.1", "KAVEM", "first"));
+    registry.AddOrUpdate(MakeRecord("A", "198.18.0.1", "ACME", "intruder"));
+    const auto devices = registry.Snapshot();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(RecordText(devices[0].szHostName), "first");
+    EXPECT_EQ(RecordText(devices[0].szVendor), "KAVEM");
+}
+
+TEST(DeviceRegistryTest, SameDeviceUpdatesOnlyTheReservedValues) {
+    CDeviceRegistry registry;
+    registry.AddOrUpdate(MakeRecord("A", "198.18.0.1", "KAVEM", "nas", kMessageAlive));
+    DeviceRecord again = MakeRecord("A", "198.18.0.1", "KAVEM", "nas", kMessageReply);
+    again.nReserved1 = 11;
+    again.nReserved2 = 22;
+    registry.AddOrUpdate(again);
+    const auto devices = registry.Snapshot();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].nType, kMessageAlive);
+    EXPECT_EQ(devices[0].nReserved1, 11);
+    EXPECT_EQ(devices[0].nReserved2, 22);
+}
+
+TEST(DeviceRegistryTest, SameIpWithOtherDetailsReplacesInPlace) {
+    CDeviceRegistry registry;
+    registry.AddOrUpdate(MakeRecord("A", "198.18.0.1"));
+    registry.AddOrUpdate(MakeRecord("B", "198.18.0.2", "KAVEM", "old"));
+    registry.AddOrUpdate(MakeRecord("C", "198.18.0.3"));
+    registry.AddOrUpdate(MakeRecord("B2", "198.18.0.2", "ORVEN", "new", kMessageAlive));
+    const auto devices = registry.Snapshot();
+    ASSERT_EQ(devices.size(), 3u);
+    EXPECT_EQ(RecordText(devices[1].szId), "B2");
+    EXPECT_EQ(RecordText(devices[1].szHostName), "new");
+    EXPECT_EQ(devices[1].nType, kMessageAlive);
+    EXPECT_EQ(Ips(devices), (std::vector<std::string>{"198.18.0.1", "198.18.0.2", "198.18.0.3"}));
+}
+
+TEST(DeviceRegistryTest, SameIdentityAtNewIpIsASecondEntryAndRemoveTakesTheFirst) {
+    CDeviceRegistry registry;
+    registry.AddOrUpdate(MakeRecord("A", "198.18.0.1"));
+    registry.AddOrUpdate(MakeRecord("X", "198.18.0.9"));
+    registry.AddOrUpdate(MakeRecord("A", "198.18.0.2"));
+    registry.Remove("A");
+    EXPECT_EQ(Ips(registry.Snapshot()), (std::vector<std::string>{"198.18.0.9", "198.18.0.2"}));
+    // The merge still finds the entries that moved up.
+    registry.AddOrUpdate(MakeRecord("A", "198.18.0.2", "KAVEM", "renamed"));
+    const auto devices = registry.Snapshot();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(RecordText(devices[1].szHostName), "renamed");
+}
+
+TEST(DeviceRegistryTest, RemoveIsExactAndCaseSensitive) {
+    CDeviceRegistry registry;
+    registry.AddOrUpdate(MakeRecord("abc", "198.18.0.1"));
+    registry.Remove("ABC");
+    registry.Remove("ab");
+    registry.Remove("abcd");
+    EXPECT_EQ(registry.Snapshot().size(), 1u);
+    registry.Remove("abc");
+    EXPECT_TRUE(registry.Snapshot().empty());
+}
+
+TEST(DeviceRegistryTest, EmptyIdentityRemovesFirstEntryWithEmptyIdentity) {
+    CDeviceRegistry registry;
+    registry.AddOrUpdate(MakeRecord("A", "198.18.0.1"));
+    registry.AddOrUpdate(MakeRecord("", "198.18.0.2"));
+    registry.AddOrUpdate(MakeRecord("", "198.18.0.3"));
+    registry.Remove("");
+    EXPECT_EQ(Ips(registry.Snapshot()), (std::vector<std::string>{"198.18.0.1", "198.18.0.3"}));
+}
+
+TEST(DeviceRegistryTest, SnapshotIsIndependentAndClearEmpties) {
+    CDeviceRegistry registry;
+    registry.AddOrUpdate(MakeRecord("A", "198.18.0.1"));
+    auto snapshot = registry.Snapshot();
+    registry.AddOrUpdate(MakeRecord("A", "198.18.0.1", "KAVEM", "changed"));
+    registry.AddOrUpdate(MakeRecord("B", "198.18.0.2"));
+    ASSERT_EQ(snapshot.size(), 1u);
+    EXPECT_EQ(RecordText(snapshot[0].szHostName), "nas");
+    registry.Clear();
+    EXPECT_TRUE(registry.Snapshot().empty());
+    // After a clear the same address is new again.
+    registry.AddOrUpdate(MakeRecord("B", "198.18.0.2"));
+    EXPECT_EQ(registry.Snapshot().size(), 1u);
+}
+
+TEST(DeviceRegistryTest, StoredTextsAreAlwaysTerminated) {
+    CDeviceRegistry registry;
+    DeviceRecord record = MakeRecord("A", "198.18.0.1");
+    std::memset(record.szHostName, 'h', kRecordTextSize);
+    registry.AddOrUpdate(record);
+    const auto devices = registry.Snapshot();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(RecordText(devices[0].szHostName), std::string(31, 'h'));
+    EXPECT_EQ(devices[0].szHostName[31], '\0');
+}
+
+class DispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override { CDeviceRegistry::GetInstance().Clear(); }
+    void TearDown() override { CDeviceRegistry::GetInstance().Clear(); }
+};
+
+TEST_F(DispatchTest, MessageTypeChoosesTheRegistryOperation) {
+    CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
+    DispatchFoundDevice(MakeRecord("A", "198.18.0.1", "KAVEM", "nas", kMessageReply), 67);
+    DispatchFoundDevice(MakeRecord("B", "198.18.0.2", "KAVEM", "nas", kMessageAlive), 1900);
+    EXPECT_EQ(registry.Snapshot().size(), 2u);
+
+    for (int ignored : {0, 3, 5, 255, -1}) {
+        DispatchFoundDevice(MakeRecord("A", "198.18.0.7", "KAVEM", "nas", ignored), 67);
+        DispatchFoundDevice(MakeRecord("C", "198.18.0.3", "KAVEM", "nas", ignored), 67);
+    }
+    EXPECT_EQ(Ips(registry.Snapshot()), (std::vector<std::string>{"198.18.0.1", "198.18.0.2"}));
+
+    // A good-bye removes by identity whatever its address and vendor.
+    DispatchFoundDevice(MakeRecord("A", "198.18.0.99", "ACME", "x", kMessageGoodbye), 1900);
+    EXPECT_EQ(Ips(registry.Snapshot()), (std::vector<std::string>{"198.18.0.2"}));
+}
+
+TEST_F(DispatchTest, HandOverCallsTheInstalledHandler) {
+    SetFoundDeviceHandler(DispatchFoundDevice);
+    HandFoundDevice(MakeRecord("A", "198.18.0.1"), 67);
+    EXPECT_EQ(CDeviceRegistry::GetInstance().Snapshot().size(), 1u);
+    SetFoundDeviceHandler(nullptr);
+    HandFoundDevice(MakeRecord("B", "198.18.0.2"), 67);
+    EXPECT_EQ(CDeviceRegistry::GetInstance().Snapshot().size(), 1u);
+}
+
+}  // namespace
