@@ -28,6 +28,8 @@ struct CtrlInfoRecord {
     int32_t CtrlPosType = 0;
     LayoutRect CtrlPos;
     int32_t CtrlShow = 0;  // 5 shows the control, 0 hides it
+
+    bool operator==(const CtrlInfoRecord&) const = default;
 };
 
 // Clears a record between two controls of one read. The background and border colours (text and

@@ -25,6 +25,8 @@ struct DialogInfoRecord {
     int32_t DialogFontSize = 0;
     std::map<int32_t, CtrlInfoRecord> Ctrls;  // by CtrlID, ascending
     std::map<QString, QString> Strings;       // by StringID, UTF-16 code unit order, case matters
+
+    bool operator==(const DialogInfoRecord&) const = default;
 };
 
 // Clears a record before a read. DialogBGColor, DialogBGColorValue and DialogPos keep what they
