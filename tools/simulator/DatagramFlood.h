@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "SimulatorOptions.h"
+
+struct FloodResult {
+    long sent = 0;
+    long errors = 0;
+    double seconds = 0;
+};
+
+// Sends options.floodCount replies of the first device at options.floodRate per second to
+// options.target, each with identity "<id>-<n>" so that no two in a row are repeats.
+// Broadcast replies unless options.sendKind is "ssdp". False with error when it cannot start.
+bool RunDatagramFlood(const SimulatorOptions& options, FloodResult& result, std::string& error);

@@ -1,0 +1,285 @@
+#include "DeviceSimulator.h"
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+
+#include <boost/asio/ip/multicast.hpp>
+#include <boost/asio/post.hpp>
+
+#include "BroadcastProtocol.h"
+#include "SsdpProtocol.h"
+#include "Target.h"
+
+namespace asio = boost::asio;
+namespace ip = boost::asio::ip;
+
+std::string FormatCounters(const SimulatorCounters& counters) {
+    return "broadcast_queries=" + std::to_string(counters.broadcastQueries) +
+           "\nssdp_searches=" + std::to_string(counters.ssdpSearches) +
+           "\nother=" + std::to_string(counters.otherDatagrams) +
+           "\nanswers=" + std::to_string(counters.answersSent) +
+           "\nannouncements=" + std::to_string(counters.announcementsSent) +
+           "\nsend_errors=" + std::to_string(counters.sendErrors) + "\n";
+}
+
+CDeviceSimulator::CDeviceSimulator(const SimulatorOptions& options)
+    : options(options), signals(io, SIGINT, SIGTERM), deadline(io), faultsLeft(options.faultTimes) {
+    signals.add(SIGUSR1);
+    signals.add(SIGUSR2);
+    signals.add(SIGHUP);
+}
+
+namespace {
+
+// Opens socket for UDP over IPv4 with address reuse, so that several simulators (and each
+// device's own socket beside the listeners) can share a port in one namespace.
+bool OpenBound(ip::udp::socket& socket, const ip::udp::endpoint& local, bool broadcast,
+               boost::system::error_code& ec) {
+    socket.open(ip::udp::v4(), ec);
+    if (!ec) {
+        socket.set_option(asio::socket_base::reuse_address(true), ec);
+    }
+    if (!ec && broadcast) {
+        socket.set_option(asio::socket_base::broadcast(true), ec);
+    }
+    if (!ec) {
+        socket.bind(local, ec);
+    }
+    return !ec;
+}
+
+}  // namespace
+
+bool CDeviceSimulator::OpenDevice(const SimulatedDevice& device, std::string& error) {
+    boost::system::error_code ec;
+    const ip::address_v4 address = ip::make_address_v4(device.address, ec);
+    if (ec) {
+        error = "bad device address " + device.address;
+        return false;
+    }
+    DeviceSockets sockets{device, std::make_unique<Udp::socket>(io),
+                          std::make_unique<Udp::socket>(io)};
+    if (!OpenBound(*sockets.broadcast, {address, kBroadcastDevicePort}, true, ec) ||
+        !OpenBound(*sockets.ssdp, {address, 0}, false, ec)) {
+        error = "device " + device.address + ": " + ec.message();
+        return false;
+    }
+    sockets.ssdp->set_option(ip::multicast::outbound_interface(address), ec);
+    sockets.ssdp->set_option(ip::multicast::enable_loopback(false), ec);
+    receivers.push_back(std::make_unique<Receiver>(Receiver{sockets.broadcast.get(), {}, {}}));
+    receivers.push_back(std::make_unique<Receiver>(Receiver{sockets.ssdp.get(), {}, {}}));
+    devices.push_back(std::move(sockets));
+    return true;
+}
+
+bool CDeviceSimulator::OpenListeners(std::string& error) {
+    boost::system::error_code ec;
+    queryListener = std::make_unique<Udp::socket>(io);
+    searchListener = std::make_unique<Udp::socket>(io);
+    if (!OpenBound(*queryListener, {ip::address_v4::any(), kBroadcastDevicePort}, true, ec) ||
+        !OpenBound(*searchListener, {ip::address_v4::any(), kSsdpPort}, false, ec)) {
+        error = "listener: " + ec.message();
+        return false;
+    }
+    const ip::address_v4 group = ip::make_address_v4(kSsdpGroupAddress);
+    for (const DeviceSockets& sockets : devices) {
+        const ip::address_v4 address = ip::make_address_v4(sockets.device.address);
+        searchListener->set_option(ip::multicast::join_group(group, address), ec);
+        // Devices on one interface share the membership.
+        if (ec && ec != asio::error::address_in_use) {
+            error = "join on " + sockets.device.address + ": " + ec.message();
+            return false;
+        }
+    }
+    receivers.push_back(std::make_unique<Receiver>(Receiver{queryListener.get(), {}, {}}));
+    receivers.push_back(std::make_unique<Receiver>(Receiver{searchListener.get(), {}, {}}));
+    return true;
+}
+
+bool CDeviceSimulator::Start(std::string& error) {
+    for (const SimulatedDevice& device : options.devices) {
+        if (!OpenDevice(device, error)) {
+            return false;
+        }
+    }
+    if (!OpenListeners(error)) {
+        return false;
+    }
+    for (auto& receiver : receivers) {
+        receiver->buffer.resize(65536);
+        Receive(*receiver);
+    }
+    if (!options.sendKind.empty() && !SendOneShot(error)) {
+        return false;
+    }
+    if (options.aliveOnStart) {
+        Announce(true);
+    }
+    if (!options.readyPath.empty()) {
+        std::ofstream(options.readyPath) << "ready\n";
+    }
+    return true;
+}
+
+void CDeviceSimulator::Receive(Receiver& receiver) {
+    receiver.socket->async_receive_from(
+        asio::buffer(receiver.buffer), receiver.sender,
+        [this, &receiver](const boost::system::error_code& ec, std::size_t size) {
+            if (ec == asio::error::operation_aborted || stopping) {
+                return;
+            }
+            if (!ec) {
+                OnDatagram(receiver.buffer.data(), size, receiver.sender);
+            }
+            Receive(receiver);
+        });
+}
+
+void CDeviceSimulator::OnDatagram(const char* data, std::size_t size, const Udp::endpoint& sender) {
+    const std::string_view text(data, size);
+    if (size == kBroadcastDatagramSize &&
+        static_cast<unsigned char>(data[0]) == kBroadcastQueryByte) {
+        ++counters.broadcastQueries;
+        if (options.answerBroadcast) {
+            AnswerQuery(sender);
+        }
+    } else if (text.starts_with("M-SEARCH")) {
+        ++counters.ssdpSearches;
+        if (options.answerSsdp) {
+            AnswerSearch(sender);
+        }
+    } else {
+        ++counters.otherDatagrams;
+    }
+}
+
+DeviceFault CDeviceSimulator::NextFault() {
+    if (options.fault == DeviceFault::kNone || faultsLeft == 0) {
+        return DeviceFault::kNone;
+    }
+    if (faultsLeft > 0) {
+        --faultsLeft;
+    }
+    return options.fault;
+}
+
+void CDeviceSimulator::AnswerQuery(const Udp::endpoint& sender) {
+    for (DeviceSockets& sockets : devices) {
+        SendLater(*sockets.broadcast,
+                  BuildBroadcastAnswer(sockets.device, options.broadcastType, NextFault()), sender);
+    }
+}
+
+void CDeviceSimulator::AnswerSearch(const Udp::endpoint& sender) {
+    for (DeviceSockets& sockets : devices) {
+        SendLater(*sockets.ssdp, BuildSsdpReply(sockets.device, NextFault()), sender);
+    }
+}
+
+void CDeviceSimulator::SendLater(Udp::socket& socket, std::string datagram,
+                                 const Udp::endpoint& to) {
+    if (options.delayMs == 0) {
+        SendNow(socket, datagram, to, counters.answersSent);
+        return;
+    }
+    auto timer =
+        std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(options.delayMs));
+    timer->async_wait([this, timer, &socket, datagram = std::move(datagram),
+                       to](const boost::system::error_code& ec) {
+        if (!ec && !stopping) {
+            SendNow(socket, datagram, to, counters.answersSent);
+        }
+    });
+}
+
+void CDeviceSimulator::SendNow(Udp::socket& socket, const std::string& datagram,
+                               const Udp::endpoint& to, long& counter) {
+    for (int copy = 0; copy < options.repeat; ++copy) {
+        boost::system::error_code ec;
+        socket.send_to(asio::buffer(datagram), to, 0, ec);
+        ++(ec ? counters.sendErrors : counter);
+    }
+}
+
+void CDeviceSimulator::Announce(bool alive) {
+    const Udp::endpoint group(ip::make_address_v4(kSsdpGroupAddress), kSsdpPort);
+    for (DeviceSockets& sockets : devices) {
+        SendNow(*sockets.ssdp, BuildSsdpNotify(sockets.device, alive, options.nts, NextFault()),
+                group, counters.announcementsSent);
+    }
+}
+
+bool CDeviceSimulator::SendOneShot(std::string& error) {
+    Udp::endpoint to;
+    if (!ParseTarget(options.target, to)) {
+        error = "bad --to " + options.target;
+        return false;
+    }
+    DeviceSockets& first = devices.front();
+    const DeviceFault fault = NextFault();
+    if (options.sendKind == "broadcast") {
+        SendNow(*first.broadcast, BuildBroadcastAnswer(first.device, options.broadcastType, fault),
+                to, counters.answersSent);
+    } else if (options.sendKind == "ssdp") {
+        SendNow(*first.ssdp, BuildSsdpReply(first.device, fault), to, counters.answersSent);
+    } else if (options.sendKind == "alive" || options.sendKind == "byebye") {
+        SendNow(*first.ssdp,
+                BuildSsdpNotify(first.device, options.sendKind == "alive", options.nts, fault), to,
+                counters.announcementsSent);
+    } else {
+        error = "unknown --send kind " + options.sendKind;
+        return false;
+    }
+    return true;
+}
+
+void CDeviceSimulator::WaitForSignal() {
+    signals.async_wait([this](const boost::system::error_code& ec, int signal) {
+        if (ec) {
+            return;
+        }
+        if (signal == SIGUSR1) {
+            WriteCounters();
+            std::cout << FormatCounters(counters) << std::flush;
+        } else if (signal == SIGUSR2 || signal == SIGHUP) {
+            Announce(signal == SIGUSR2);
+        } else {
+            Stop();
+            return;
+        }
+        WaitForSignal();
+    });
+}
+
+void CDeviceSimulator::Stop() {
+    if (stopping) {
+        return;
+    }
+    stopping = true;
+    if (options.byebyeOnExit) {
+        Announce(false);
+    }
+    io.stop();
+}
+
+void CDeviceSimulator::Run() {
+    WaitForSignal();
+    deadline.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(options.durationSeconds)));
+    deadline.async_wait([this](const boost::system::error_code& ec) {
+        if (!ec) {
+            Stop();
+        }
+    });
+    io.run();
+    WriteCounters();
+}
+
+void CDeviceSimulator::WriteCounters() const {
+    if (!options.countersPath.empty()) {
+        const std::string temporary = options.countersPath + ".part";
+        std::ofstream(temporary) << FormatCounters(counters);
+        std::rename(temporary.c_str(), options.countersPath.c_str());
+    }
+}

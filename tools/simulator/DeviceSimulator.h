@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include "SimulatorOptions.h"
+
+struct SimulatorCounters {
+    long broadcastQueries = 0;
+    long ssdpSearches = 0;
+    long otherDatagrams = 0;
+    long answersSent = 0;
+    long announcementsSent = 0;
+    long sendErrors = 0;
+};
+
+// "key=value" lines of the counters, as written to the counters file.
+std::string FormatCounters(const SimulatorCounters& counters);
+
+// Plays the devices of options on one I/O context: listens for the broadcast query on port
+// 68 and for M-SEARCH on the group, answers from each device's own address, announces.
+class CDeviceSimulator {
+public:
+    explicit CDeviceSimulator(const SimulatorOptions& options);
+
+    // Opens every socket; false with error when one cannot be set up.
+    bool Start(std::string& error);
+    // Serves until the duration ends or a signal asks to stop; then byebye (if asked) and the
+    // counters file.
+    void Run();
+    const SimulatorCounters& Counters() const { return counters; }
+
+private:
+    using Udp = boost::asio::ip::udp;
+    struct DeviceSockets {
+        SimulatedDevice device;
+        std::unique_ptr<Udp::socket> broadcast;  // bound to (address, 68)
+        std::unique_ptr<Udp::socket> ssdp;       // bound to (address, any port)
+    };
+    struct Receiver {
+        Udp::socket* socket;
+        std::vector<char> buffer;
+        Udp::endpoint sender;
+    };
+
+    bool OpenDevice(const SimulatedDevice& device, std::string& error);
+    bool OpenListeners(std::string& error);
+    void Receive(Receiver& receiver);
+    void OnDatagram(const char* data, std::size_t size, const Udp::endpoint& sender);
+    void AnswerQuery(const Udp::endpoint& sender);
+    void AnswerSearch(const Udp::endpoint& sender);
+    DeviceFault NextFault();
+    void SendLater(Udp::socket& socket, std::string datagram, const Udp::endpoint& to);
+    void SendNow(Udp::socket& socket, const std::string& datagram, const Udp::endpoint& to,
+                 long& counter);
+    void Announce(bool alive);
+    bool SendOneShot(std::string& error);
+    void WaitForSignal();
+    void Stop();
+    void WriteCounters() const;
+
+    SimulatorOptions options;
+    boost::asio::io_context io;
+    std::vector<DeviceSockets> devices;
+    std::unique_ptr<Udp::socket> queryListener;   // (any, 68)
+    std::unique_ptr<Udp::socket> searchListener;  // (any, 1900), in the group
+    std::vector<std::unique_ptr<Receiver>> receivers;
+    boost::asio::signal_set signals;
+    boost::asio::steady_timer deadline;
+    SimulatorCounters counters;
+    int faultsLeft;
+    bool stopping = false;
+};

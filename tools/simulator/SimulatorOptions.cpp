@@ -1,0 +1,174 @@
+#include "SimulatorOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number& value, Number low, Number high) {
+    Number parsed{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (ec != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool ParseAnswer(std::string_view text, SimulatorOptions& options) {
+    options.answerBroadcast = text == "broadcast" || text == "both";
+    options.answerSsdp = text == "ssdp" || text == "both";
+    return text == "broadcast" || text == "ssdp" || text == "both" || text == "none";
+}
+
+bool ParseNtsSpacing(std::string_view text, std::string& spacing) {
+    if (text == "none") {
+        spacing.clear();
+    } else if (text == "blank") {
+        spacing = " ";
+    } else if (text == "tab") {
+        spacing = "\t";
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// One option with its value; false when the option is unknown or its value bad.
+bool ParseValueOption(std::string_view name, std::string_view value, SimulatorOptions& options,
+                      std::string& error) {
+    if (name == "--device") {
+        SimulatedDevice device;
+        if (!ParseDeviceLine(value, device, error)) {
+            return false;
+        }
+        options.devices.push_back(device);
+        return true;
+    }
+    if (name == "--devices") {
+        return ReadDeviceFile(std::string(value), options.devices, error);
+    }
+    if (name == "--duration") {
+        return ParseNumber(value, options.durationSeconds, 0.0, 3600.0);
+    }
+    if (name == "--answer") {
+        return ParseAnswer(value, options);
+    }
+    if (name == "--broadcast-type") {
+        int type = 0;
+        const bool ok = ParseNumber(value, type, 0, 255);
+        options.broadcastType = static_cast<unsigned char>(type);
+        return ok;
+    }
+    if (name == "--fault") {
+        return ParseDeviceFault(value, options.fault);
+    }
+    if (name == "--fault-times") {
+        return ParseNumber(value, options.faultTimes, 0, 1 << 30);
+    }
+    if (name == "--repeat") {
+        return ParseNumber(value, options.repeat, 1, 1000);
+    }
+    if (name == "--delay") {
+        return ParseNumber(value, options.delayMs, 0, 60000);
+    }
+    if (name == "--nts") {
+        options.nts.value.assign(value);
+        return true;
+    }
+    if (name == "--nts-spacing") {
+        return ParseNtsSpacing(value, options.nts.spacing);
+    }
+    if (name == "--counters") {
+        options.countersPath.assign(value);
+        return true;
+    }
+    if (name == "--ready") {
+        options.readyPath.assign(value);
+        return true;
+    }
+    if (name == "--send") {
+        options.sendKind.assign(value);
+        return true;
+    }
+    if (name == "--to") {
+        options.target.assign(value);
+        return true;
+    }
+    if (name == "--flood") {
+        return ParseNumber(value, options.floodCount, 1L, 100000000L);
+    }
+    if (name == "--rate") {
+        return ParseNumber(value, options.floodRate, 1L, 10000000L);
+    }
+    error = "unknown option " + std::string(name);
+    return false;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return R"(lumisca-devsim: plays devices on a test LAN (run it inside a test namespace only).
+  --device "address=A id=I host=H vendor=V product=P firmware=F extra=E port=N"
+                          one device (repeatable); address is required
+  --devices FILE          one device per line, the same key=value items
+  --duration SECONDS      run time bound (default 10, at most 3600)
+  --answer broadcast|ssdp|both|none   what to answer (default both)
+  --broadcast-type N      type byte of broadcast answers (default 1)
+  --alive                 send ssdp:alive for every device at start
+  --byebye                send ssdp:byebye for every device at exit
+  --nts VALUE             NTS value of announcements instead of ssdp:alive/ssdp:byebye
+  --nts-spacing none|blank|tab        what follows "NTS:" (default blank)
+  --fault KIND            answers carry a fault: zero, size147, size149, size1024, size1025,
+                          wrong-first-byte, no-location, location-no-port,
+                          server-no-firmware, no-rootdevice
+  --fault-times N         only the first N answers carry the fault (default all)
+  --repeat N              send every answer N times (default 1)
+  --delay MS              wait before answering (default 0)
+  --send KIND --to ADDRESS:PORT       send one datagram from the first device at start:
+                          broadcast, ssdp, alive, byebye (with --fault applied)
+  --flood N --rate R --to ADDRESS:PORT   send N broadcast (--send broadcast, default) or ssdp
+                          replies at R per second, identities id-0 ... id-(N-1), then exit
+  --counters FILE         write the counters there at exit and on SIGUSR1
+  --ready FILE            create FILE once the sockets listen
+Signals: SIGUSR1 prints the counters, SIGUSR2 sends alive, SIGHUP sends byebye,
+SIGINT/SIGTERM end the run (with --byebye first).
+)";
+}
+
+bool ParseSimulatorOptions(int argc, char** argv, SimulatorOptions& options, bool& help,
+                           std::string& error) {
+    help = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view name = argv[i];
+        if (name == "--help" || name == "-h") {
+            help = true;
+            return true;
+        }
+        if (name == "--alive" || name == "--byebye") {
+            (name == "--alive" ? options.aliveOnStart : options.byebyeOnExit) = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = "missing value for " + std::string(name);
+            return false;
+        }
+        const std::string_view value = argv[++i];
+        if (!ParseValueOption(name, value, options, error)) {
+            if (error.empty()) {
+                error = "bad value for " + std::string(name) + ": " + std::string(value);
+            }
+            return false;
+        }
+    }
+    if (options.devices.empty()) {
+        error = "no device given (--device or --devices)";
+        return false;
+    }
+    if ((!options.sendKind.empty() || options.floodCount > 0) && options.target.empty()) {
+        error = "--send and --flood need --to ADDRESS:PORT";
+        return false;
+    }
+    return true;
+}
