@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QApplication>
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <vector>
+
+// Shared by the skin's widget tests: the application object, picture fixtures and pixel probes.
+
+// The test program's application object, made on first use, with the layout fonts installed.
+void EnsureTestApp();
+
+// First member of a fixture that holds widgets: the application object exists before them.
+struct CTestAppGuard {
+    CTestAppGuard() { EnsureTestApp(); }
+};
+
+// Distinct colours for the slices of a fixture strip, slice i in colour kSliceColors[i].
+extern const std::vector<QRgb> kSliceColors;
+
+// A strip of `count` slices of sliceWidth x height, slice i in kSliceColors[i], saved as PNG.
+QString WriteStrip(const QTemporaryDir& dir, const QString& name, int count, int sliceWidth,
+                   int height);
+
+// The widget as it paints itself now, opaque.
+QImage Grab(QWidget& widget);
+
+// Bounding box of the pixels that differ from `background`.
+QRect InkBounds(const QImage& image, QRgb background);
