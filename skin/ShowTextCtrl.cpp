@@ -25,6 +25,11 @@ void CShowTextCtrl::DrawCtrl(QPainter& paintContext) {
     }
 }
 
+void CShowTextCtrl::OnSizeChanged(int cx, int cy) {
+    CBasicCtrl::OnSizeChanged(cx, cy);
+    m_scrollBar.setGeometry(cx - kScrollBarRoom, 0, kScrollBarRoom, cy);
+}
+
 QSize CShowTextCtrl::CalcTextSize() const {
     const int x = m_nTextOffsetX;
     const int y = m_nTextOffsetY;

@@ -24,6 +24,8 @@ public:
     explicit CShowTextCtrl(QWidget* parent = nullptr);
 
     void DrawCtrl(QPainter& paintContext) override;
+    // Size tracking, and the scroll bar along the right edge.
+    void OnSizeChanged(int cx, int cy) override;
 
     // The size the text needs at a layout width of 250 pixels, with the raw text offsets.
     QSize CalcTextSize() const;

@@ -17,6 +17,9 @@ QRectF LayoutBox(const QRectF& layout) {
 }  // namespace
 
 QRectF MeasureSkinText(const QFont& font, const QString& text, const QRectF& layout) {
+    if (text.isEmpty()) {
+        return QRectF(layout.topLeft(), QSizeF(0, 0));
+    }
     return QFontMetricsF(font).boundingRect(LayoutBox(layout), LayoutFlags(layout), text);
 }
 
