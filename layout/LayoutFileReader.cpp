@@ -4,6 +4,7 @@
 #include <QDomElement>
 #include <QDomNodeList>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
 #include "AttributeParsers.h"
@@ -36,8 +37,10 @@ bool HasDocumentType(const QByteArray& content) {
 // declares a document type.
 QDomDocument LoadDocument(const QString& path) {
     QDomDocument document;
+    // Only regular files: opening a pipe or a device could block or never end.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLayoutFileSize) {
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) ||
+        file.size() > kMaxLayoutFileSize) {
         return document;
     }
     const QByteArray content = file.read(kMaxLayoutFileSize + 1);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "LayoutFileReader.h"
 #include "LayoutTestSupport.h"
 
@@ -173,9 +175,16 @@ TEST_F(LayoutFileReaderTest, UnusableFilesReadAsNothing) {
     }
 }
 
-TEST_F(LayoutFileReaderTest, ReadsAFolderPathAsNothing) {
-    EXPECT_EQ(ReadLayoutFile(record, QStringLiteral(LUMISCA_LAYOUT_FIXTURES), 201, "Standard"), 1);
-    EXPECT_EQ(record, DialogInfoRecord{});
+TEST_F(LayoutFileReaderTest, ReadsFoldersPipesAndDevicesAsNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath("pipe.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& path :
+         {QStringLiteral(LUMISCA_LAYOUT_FIXTURES), pipe, QStringLiteral("/dev/zero")}) {
+        EXPECT_EQ(ReadLayoutFile(record, path, 201, "Standard"), 1) << path.toStdString();
+        EXPECT_EQ(record, DialogInfoRecord{}) << path.toStdString();
+    }
 }
 
 QByteArray LayoutWithControls(int count, const QByteArray& padding) {
