@@ -1,0 +1,208 @@
+// The coordinator on a test LAN: each test runs in a program host of its own (see
+// CMakeLists.txt), because the worker list and the next command port last for the process.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "DeviceRegistry.h"
+#include "NetTestSupport.h"
+#include "SearchCoordinator.h"
+#include "SearchDeviceThread.h"
+
+namespace {
+
+std::vector<std::string> EnvironmentList(const char* name) {
+    std::istringstream in(std::getenv(name) != nullptr ? std::getenv(name) : "");
+    std::vector<std::string> items;
+    for (std::string item; in >> item;) {
+        items.push_back(item);
+    }
+    return items;
+}
+
+std::vector<int> WorkerPorts() {
+    std::vector<int> ports;
+    for (const WorkerEntry& entry : GetWorkerList()) {
+        ports.push_back(entry.pWorker->Port());
+    }
+    return ports;
+}
+
+std::vector<std::string> WorkerKeys() {
+    std::vector<std::string> keys;
+    for (const WorkerEntry& entry : GetWorkerList()) {
+        keys.push_back(entry.strKey);
+    }
+    return keys;
+}
+
+int IpAddress(const char* verb, const std::string& address) {
+    return RunCommand({"ip", "addr", verb, address + "/16", "dev", "lan0"});
+}
+
+class CoordinatorLan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(InTestLan(why)) << "refusing to start discovery: " << why;
+        programAddresses = EnvironmentList("TESTLAN_PROGRAM_ADDRS");
+        ASSERT_EQ(programAddresses.size(), 2u) << "run with testlan run --program-addrs 2";
+        deviceAddresses = EnvironmentList("TESTLAN_DEVICE_ADDRS_1");
+        ASSERT_FALSE(deviceAddresses.empty());
+        setenv("LUMISCA_LOG", logPath.c_str(), 1);
+    }
+
+    // Waits for the counters to reach the expected values, then a little longer, so that a
+    // datagram too many shows as well.
+    std::map<std::string, long> SettledCounters(CSimulatorProcess& simulator, long queries,
+                                                long searches) {
+        WaitUntil([&] {
+            auto c = simulator.Counters();
+            return c["broadcast_queries"] >= queries && c["ssdp_searches"] >= searches;
+        });
+        usleep(300 * 1000);
+        return simulator.Counters();
+    }
+
+    CTempFolder folder;
+    std::string logPath = folder.File("discovery.log");
+    std::vector<std::string> programAddresses;
+    std::vector<std::string> deviceAddresses;
+};
+
+// Start creates the four workers and sends nothing; every search sends one set through them
+// and creates no further worker while the machine stays the same.
+TEST_F(CoordinatorLan, TwoAddressesGiveFourWorkersAndSearchesAddNone) {
+    CSimulatorProcess simulator(
+        "dev1", {"--device", "address=" + deviceAddresses[0] + " id=d1", "--answer", "none"},
+        folder);
+    ASSERT_TRUE(simulator.Ready());
+
+    StartDiscovery();
+    EXPECT_EQ(WorkerPorts(), (std::vector<int>{67, 1900, 1530, 1550}));
+    EXPECT_EQ(WorkerKeys(),
+              (std::vector<std::string>{"", "", programAddresses[0], programAddresses[1]}));
+    usleep(300 * 1000);
+    auto counters = simulator.Counters();
+    EXPECT_EQ(counters["broadcast_queries"], 0);
+    EXPECT_EQ(counters["ssdp_searches"], 0);
+
+    SendSearchMessage();
+    counters = SettledCounters(simulator, 1, 3);
+    EXPECT_EQ(counters["broadcast_queries"], 1);
+    EXPECT_EQ(counters["ssdp_searches"], 3);
+
+    SendSearchMessage();
+    EXPECT_EQ(WorkerPorts(), (std::vector<int>{67, 1900, 1530, 1550}));
+    counters = SettledCounters(simulator, 2, 6);
+    EXPECT_EQ(counters["broadcast_queries"], 2);
+    EXPECT_EQ(counters["ssdp_searches"], 6);
+    EXPECT_EQ(CountLinesWith(logPath, "SendMessage : pdhcp is NULL "), 2);
+    StopDiscovery();
+}
+
+// A taken first port moves that worker to 1531 with one retry; the port sequence of the
+// coordinator does not follow: the next address gets 1550, an address added later 1570.
+TEST_F(CoordinatorLan, TakenPortRetriesInsideTheWorkerOnly) {
+    const int blocker = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in taken{};
+    taken.sin_family = AF_INET;
+    taken.sin_port = htons(1530);
+    inet_pton(AF_INET, programAddresses[0].c_str(), &taken.sin_addr);
+    ASSERT_EQ(bind(blocker, reinterpret_cast<sockaddr*>(&taken), sizeof taken), 0);
+
+    StartDiscovery();
+    EXPECT_EQ(WorkerPorts(), (std::vector<int>{67, 1900, 1531, 1550}));
+    EXPECT_EQ(CountLinesWith(logPath,
+                             "SendThread 1531 : Test Create Search Device Work Thread, "
+                             "testCount = 1, port = 1531  "),
+              1);
+    EXPECT_EQ(CountLinesWith(logPath, "Test Create Search Device Work Thread"), 1);
+    EXPECT_EQ(CountLinesWith(logPath, "SendThread 1530 : Create Search Device Work Thread Error"),
+              1);
+
+    const std::string added = "198.18.0.3";
+    ASSERT_EQ(IpAddress("add", added), 0);
+    SendSearchMessage();
+    EXPECT_EQ(WorkerPorts(), (std::vector<int>{67, 1900, 1531, 1550, 1570}));
+    EXPECT_EQ(WorkerKeys().back(), added);
+    StopDiscovery();
+    close(blocker);
+}
+
+// One device answers the broadcast query and all three SSDP searches; the registry merges the
+// four hand-overs (one per worker) into one entry, also when the next search repeats them.
+TEST_F(CoordinatorLan, RepliesThroughSeveralWorkersMergeIntoOneEntry) {
+    const std::string device = deviceAddresses[0];
+    CSimulatorProcess simulator(
+        "dev1", {"--device", "address=" + device + " id=merge-1 host=nas1 vendor=Kavem"}, folder);
+    ASSERT_TRUE(simulator.Ready());
+
+    StartDiscovery();
+    SendSearchMessage();
+    const auto handedOverBy = [&](int port) {
+        const std::string p = std::to_string(port);
+        return CountLinesWith(logPath, "Handle " + p + " : Search " + p +
+                                           " Thread Find Device ID : merge-1, IP : " + device +
+                                           "  ");
+    };
+    EXPECT_TRUE(WaitUntil([&] {
+        return handedOverBy(67) == 1 && handedOverBy(1900) == 1 && handedOverBy(1530) == 1 &&
+               handedOverBy(1550) == 1;
+    })) << "hand-overs by 67, 1900, 1530, 1550: "
+        << handedOverBy(67) << handedOverBy(1900) << handedOverBy(1530) << handedOverBy(1550);
+
+    // Each search lets the same answers through again.
+    SendSearchMessage();
+    EXPECT_TRUE(WaitUntil([&] {
+        return handedOverBy(67) == 2 && handedOverBy(1900) == 2 && handedOverBy(1530) == 2 &&
+               handedOverBy(1550) == 2;
+    }));
+
+    const std::vector<DeviceRecord> devices = CDeviceRegistry::GetInstance().Snapshot();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(RecordText(devices[0].szIP), device);
+    EXPECT_EQ(RecordText(devices[0].szId), "merge-1");
+    EXPECT_EQ(RecordText(devices[0].szHostName), "nas1");
+    StopDiscovery();
+}
+
+// An interface without an IPv4 address gets no worker; an address that goes away keeps its
+// worker, and its return creates none, while the other workers go on searching.
+TEST_F(CoordinatorLan, InterfaceChangesBetweenSearchesAddNoWorker) {
+    ASSERT_EQ(RunCommand({"ip", "link", "add", "spare0", "type", "veth", "peer", "name", "spare1"}),
+              0);
+    ASSERT_EQ(RunCommand({"ip", "link", "set", "spare0", "up"}), 0);
+    ASSERT_EQ(RunCommand({"ip", "link", "set", "spare1", "up"}), 0);
+    CSimulatorProcess simulator(
+        "dev1", {"--device", "address=" + deviceAddresses[0] + " id=d1", "--answer", "none"},
+        folder);
+    ASSERT_TRUE(simulator.Ready());
+
+    StartDiscovery();
+    const std::vector<std::string> keys = {"", "", programAddresses[0], programAddresses[1]};
+    EXPECT_EQ(WorkerKeys(), keys);
+
+    ASSERT_EQ(IpAddress("del", programAddresses[1]), 0);
+    SendSearchMessage();
+    EXPECT_EQ(WorkerKeys(), keys);
+    auto counters = SettledCounters(simulator, 1, 2);
+    EXPECT_EQ(counters["broadcast_queries"], 1);
+    EXPECT_GE(counters["ssdp_searches"], 2);
+
+    ASSERT_EQ(IpAddress("add", programAddresses[1]), 0);
+    SendSearchMessage();
+    EXPECT_EQ(WorkerKeys(), keys);
+    EXPECT_EQ(WorkerPorts(), (std::vector<int>{67, 1900, 1530, 1550}));
+    counters = SettledCounters(simulator, 2, 4);
+    EXPECT_EQ(counters["broadcast_queries"], 2);
+    StopDiscovery();
+}
+
+}  // namespace
