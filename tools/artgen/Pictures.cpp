@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include <algorithm>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -164,17 +166,23 @@ QImage MakeLogo(int size) {
     QImage image = Transparent(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 16.0, size / 16.0);
-    // The storage box.
-    p.setPen(QPen(palette::kOutline, 1));
+    const qreal scale = size / 16.0;
+    p.scale(scale, scale);
+    // The storage box; its frame stays thin in large icons.
+    const qreal frame = std::max(1.0, size / 40.0) / scale;
+    p.setPen(QPen(palette::kOutline, frame));
     p.setBrush(Vertical(0, 16, palette::kAccent, palette::kAccentDeep));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3.5, 3.5);
+    p.drawRoundedRect(QRectF(frame / 2, frame / 2, 16 - frame, 16 - frame), 3.5, 3.5);
     p.setPen(Qt::NoPen);
-    p.fillRect(QRectF(1, 1, 14, 6), QColor(255, 255, 255, 36));
-    // Two drive bays with their lights.
+    p.setBrush(QColor(255, 255, 255, 36));
+    p.drawRoundedRect(QRectF(frame, frame, 16 - 2 * frame, 7 - frame), 3, 3);
+    // Two drive bays with their lights; pixel-sharp at 16, rounded when there is room.
+    const qreal bayRadius = size >= 32 ? 0.6 : 0;
     for (const qreal top : {4.0, 9.0}) {
-        p.fillRect(QRectF(3, top, 10, 3), QColor(248, 250, 252));
-        p.fillRect(QRectF(10, top + 1, 2, 1), palette::kLed);
+        p.setBrush(QColor(248, 250, 252));
+        p.drawRoundedRect(QRectF(3, top, 10, 3), bayRadius, bayRadius);
+        p.setBrush(palette::kLed);
+        p.drawRoundedRect(QRectF(10, top + 1, 2, 1), bayRadius / 2, bayRadius / 2);
     }
     return image;
 }
