@@ -17,6 +17,20 @@ inline void PrintTo(const LayoutOffset& o, std::ostream* os) {
     *os << '(' << o.x << ',' << o.y << ')';
 }
 
+inline void PrintTo(const CtrlInfoRecord& c, std::ostream* os) {
+    *os << "{CtrlID " << c.CtrlID << ", class " << c.CtrlClass.toStdString() << ", text \""
+        << c.CtrlText.toStdString() << "\", path " << c.CtrlBGPath.toStdString() << ", font "
+        << c.CtrlFont.toStdString() << ", pos ";
+    PrintTo(c.CtrlPos, os);
+    *os << ", colours " << c.CtrlBGColorValue << '/' << c.CtrlBorderColorValue << '/'
+        << c.CtrlTextColorValue << ", style " << c.CtrlStyle << "}";
+}
+inline void PrintTo(const DialogInfoRecord& r, std::ostream* os) {
+    *os << "{DialogID " << r.DialogID << ", text \"" << r.DialogText.toStdString() << "\", font "
+        << r.DialogFont.toStdString() << ", " << r.Ctrls.size() << " controls, " << r.Strings.size()
+        << " strings}";
+}
+
 // The base folder the layout tests read with: it need not exist.
 inline const QString kBaseFolder = QStringLiteral("/srv/lumisca-base-B");
 
