@@ -105,7 +105,10 @@ void CBasicPropertyFrame::OnSizeDelta(int /*dx*/, int /*dy*/) {}
 void CBasicPropertyFrame::SetBgImage(const QString& path, int statusCount, int imageX, int imageY) {
     m_nImageX = imageX;
     m_nImageY = imageY;
-    m_pBgImage = std::make_unique<QImage>(path);
+    m_pBgImage = std::make_unique<QImage>();
+    if (!path.isEmpty()) {
+        m_pBgImage->load(path);
+    }
     MeasureBgImage(statusCount);
 }
 
