@@ -1,21 +1,34 @@
-// Runs discovery as the program does, sends one search and waits until the registry holds
-// the expected number of devices. Prints, on one line, the search time and the completion time
-// (wall clock, nanoseconds since the epoch, comparable across namespaces) and the count found.
-// Used by scan_burst.sh inside a test LAN; never run it in the machine's own namespace.
+// Runs discovery as the program does, sends one search and watches the registry fill while
+// N simulated devices answer. Prints one line of key=value figures (milliseconds from the
+// search): complete_ms (registry holds all N; -1 if never), last_reply_ms (last hand-over
+// of any reply), found, handovers. Used by scan_burst.sh inside a test LAN only.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
+#include "DeviceHandOver.h"
 #include "DeviceRegistry.h"
 #include "SearchCoordinator.h"
 
 namespace {
 
-long long WallNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+using Clock = std::chrono::steady_clock;
+
+std::atomic<long> handOvers{0};
+std::atomic<Clock::rep> lastHandOver{0};
+
+// The program's dispatcher, plus the time and count of every hand-over.
+void CountingDispatch(const DeviceRecord& record, int port) {
+    DispatchFoundDevice(record, port);
+    lastHandOver = Clock::now().time_since_epoch().count();
+    ++handOvers;
+}
+
+double MillisecondsSince(Clock::time_point start, Clock::rep ticks) {
+    const Clock::time_point at{Clock::duration(ticks)};
+    return std::chrono::duration<double, std::milli>(at - start).count();
 }
 
 }  // namespace
@@ -27,27 +40,34 @@ int main(int argc, char** argv) {
     }
     const std::size_t expected = std::strtoul(argv[1], nullptr, 10);
     const auto timeout = std::chrono::milliseconds(std::strtol(argv[2], nullptr, 10));
+    constexpr auto kQuiet = std::chrono::milliseconds(300);
 
     CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
     StartDiscovery();
-    // Let the receive threads reach their first wait, as the dialog's start-up does.
+    SetFoundDeviceHandler(CountingDispatch);
+    // Let the receive threads reach their first wait, as during the dialog's start-up.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
-    const long long searchAt = WallNanoseconds();
-    const auto end = std::chrono::steady_clock::now() + timeout;
+    const Clock::time_point searchAt = Clock::now();
     SendSearchMessage();
-    long long completeAt = -1;
+    double completeMs = -1;
     std::size_t found = 0;
-    while (std::chrono::steady_clock::now() < end) {
+    // Until all are in, then until the replies have stopped coming for a while.
+    while (Clock::now() - searchAt < timeout) {
         found = registry.Snapshot().size();
-        if (found >= expected) {
-            completeAt = WallNanoseconds();
+        if (completeMs < 0 && found >= expected) {
+            completeMs = std::chrono::duration<double, std::milli>(Clock::now() - searchAt).count();
+        }
+        const Clock::time_point last{Clock::duration(lastHandOver.load())};
+        if (completeMs >= 0 && Clock::now() - last > kQuiet) {
             break;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     StopDiscovery();
-    std::printf("search_at=%lld complete_at=%lld found=%zu\n", searchAt, completeAt, found);
+    std::printf("complete_ms=%.1f last_reply_ms=%.1f found=%zu handovers=%ld\n", completeMs,
+                MillisecondsSince(searchAt, lastHandOver.load()), found, handOvers.load());
     std::fflush(stdout);
+    // Detached receive threads may still be ending: no static destructors under them.
     std::_Exit(0);
 }
