@@ -14,7 +14,9 @@ void SetRecordText(char (&field)[kRecordTextSize], std::string_view text) {
         text = text.substr(0, end);
     }
     const std::size_t n = text.size() < kRecordTextSize - 1 ? text.size() : kRecordTextSize - 1;
-    std::memcpy(field, text.data(), n);
+    if (n > 0) {  // an empty view may have no data at all, and memcpy takes no null pointer
+        std::memcpy(field, text.data(), n);
+    }
     std::memset(field + n, 0, kRecordTextSize - n);
 }
 
