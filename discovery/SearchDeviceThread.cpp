@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -108,8 +109,7 @@ bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, boost::system::e
         ec = boost::asio::error::operation_aborted;
         return false;
     }
-    socket.open(ip::udp::v4(), ec);
-    if (ec) {
+    if (!OpenCloseOnExec(ec)) {
         return false;
     }
     if (setUp.broadcast) {
@@ -130,6 +130,22 @@ bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, boost::system::e
     }
     socket.bind(ip::udp::endpoint(address, static_cast<unsigned short>(nPort)), ec);
     return !ec;
+}
+
+// Opened close-on-exec in one step: a program started meanwhile (the device actions start
+// some) must not keep the port bound after this worker has closed it.
+bool CSearchDeviceThread::OpenCloseOnExec(boost::system::error_code& ec) {
+    const int handle = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+    if (handle < 0) {
+        ec.assign(errno, boost::system::system_category());
+        return false;
+    }
+    socket.assign(boost::asio::ip::udp::v4(), handle, ec);
+    if (ec) {
+        ::close(handle);
+        return false;
+    }
+    return true;
 }
 
 bool CSearchDeviceThread::StartReceiveThread(boost::system::error_code& ec) {

@@ -89,6 +89,7 @@ protected:
 
 private:
     bool OpenAndBind(const SocketSetUp& setUp, boost::system::error_code& ec);
+    bool OpenCloseOnExec(boost::system::error_code& ec);
     // A duplicate of the socket's descriptor for the receive thread, or -1.
     int DuplicateReceiveHandle();
     // One receive into buffer (kReceiveSize + 1 bytes, zeroed); 0 on any failure.

@@ -1,0 +1,298 @@
+// The broadcast and SSDP workers on real sockets, in the program host of a test LAN, with
+// lumisca-devsim playing the devices in the device hosts (testlan run --devices 2).
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
+
+#include "BroadcastProtocol.h"
+#include "DeviceHandOver.h"
+#include "DeviceRegistry.h"
+#include "SearchDeviceBroadcastThread.h"
+#include "SearchDeviceMulticastThread.h"
+#include "TestLan.h"
+#include "WorkerTestLog.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Line(const char* format, int port) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, port);
+    return text;
+}
+
+std::string Begin(int port) {
+    return Line("SendThread %d : Begin Search Device Work Thread  ", port);
+}
+std::string Finish(int port) {
+    return Line("SendThread %d : Finish Search Device Work Thread  ", port);
+}
+std::string NullInfo(int port) {
+    return Line(
+        "SendThread %d : Reciver Socket Protocol Null Info, bExitSock = 0, bRetartSock = 0  ",
+        port);
+}
+
+const std::string kDeviceA = "address=198.18.1.10 id=A1 host=nas1 vendor=KAVEM product=P1";
+const std::string kDeviceB =
+    "address=198.18.2.10 id=B2 host=nas2 vendor=QUENDA product=P2 firmware=3.0 extra=1.05 "
+    "port=8080";
+
+class WorkerLan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string why = testlan::WhyNotInTestLan();
+        ASSERT_TRUE(why.empty()) << "the net tests need a test LAN: " << why;
+        ASSERT_EQ(testlan::DeviceAddress(1), "198.18.1.10");
+        ASSERT_EQ(testlan::DeviceAddress(2), "198.18.2.10");
+        SetFoundDeviceHandler(DispatchFoundDevice);
+        CDeviceRegistry::GetInstance().Clear();
+    }
+
+    void TearDown() override {
+        for (auto& worker : workers) {
+            worker->Exit();
+        }
+        // Every receive thread that began has finished before its worker goes.
+        for (auto& worker : workers) {
+            const int port = worker->Port();
+            EXPECT_TRUE(log.WaitFor(Finish(port), log.Count(Begin(port)))) << port;
+        }
+        workers.clear();
+        SetFoundDeviceHandler(nullptr);
+    }
+
+    template <typename Worker>
+    Worker& Start(int port) {
+        auto worker = std::make_unique<Worker>();
+        Worker& started = *worker;
+        workers.push_back(std::move(worker));
+        started.Init("", port, false);
+        return started;
+    }
+
+    static void Search(CSearchDeviceThread& worker) {
+        const BroadcastDatagram query = BuildBroadcastQuery();
+        worker.ResetLastDevice();
+        worker.SendSearch(query.data());
+    }
+
+    static std::optional<DeviceRecord> WaitForDevice(const std::string& ip,
+                                                     std::chrono::milliseconds timeout = 10s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        do {
+            for (const DeviceRecord& record : CDeviceRegistry::GetInstance().Snapshot()) {
+                if (RecordText(record.szIP) == ip) {
+                    return record;
+                }
+            }
+            std::this_thread::sleep_for(10ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return std::nullopt;
+    }
+
+    static bool WaitForEmptyRegistry(std::chrono::milliseconds timeout = 10s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!CDeviceRegistry::GetInstance().Snapshot().empty()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+
+    static std::string ProgramTarget(int port) {
+        return testlan::ProgramAddress() + ":" + std::to_string(port);
+    }
+
+    WorkerTestLog log{"worker-lan"};
+    std::vector<std::unique_ptr<CSearchDeviceThread>> workers;
+};
+
+TEST_F(WorkerLan, BroadcastAndSsdpDevicesReachTheRegistry) {
+    testlan::Simulator broadcastDevice(1, {"--device", kDeviceA, "--answer", "broadcast"});
+    testlan::Simulator ssdpDevice(2, {"--device", kDeviceB, "--answer", "ssdp"});
+    ASSERT_TRUE(broadcastDevice.WaitReady());
+    ASSERT_TRUE(ssdpDevice.WaitReady());
+    auto& broadcast = Start<CSearchDeviceBroadcastThread>(67);
+    auto& ssdp = Start<CSearchDeviceMulticastThread>(1900);
+    Search(broadcast);
+    Search(ssdp);
+
+    const auto a = WaitForDevice("198.18.1.10");
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(RecordText(a->szId), "A1");
+    EXPECT_EQ(RecordText(a->szHostName), "nas1");
+    EXPECT_EQ(RecordText(a->szVendor), "KAVEM");
+    EXPECT_EQ(RecordText(a->szProduct), "P1");
+    EXPECT_EQ(RecordText(a->szOsVersion), "");
+    EXPECT_EQ(a->nType, kMessageReply);
+
+    const auto b = WaitForDevice("198.18.2.10");
+    ASSERT_TRUE(b.has_value());
+    EXPECT_EQ(RecordText(b->szId), "B2");
+    EXPECT_EQ(RecordText(b->szHostName), "nas2");
+    EXPECT_EQ(RecordText(b->szVendor), "QUENDA");
+    EXPECT_EQ(RecordText(b->szProduct), "P2");
+    EXPECT_EQ(RecordText(b->szOsVersion), "3.0");
+    EXPECT_EQ(RecordText(b->szExtra), "1.05");
+    EXPECT_EQ(b->nType, kMessageReply);
+    EXPECT_EQ(CDeviceRegistry::GetInstance().Snapshot().size(), 2u);
+    EXPECT_EQ(log.Count("SendThread 67 : Send Broadcast Search Command  "), 1);
+    EXPECT_EQ(log.Count("SendThread 1900 : Send Search Device Command  "), 1);
+    EXPECT_EQ(log.Count("SendThread 1900 : Add To Multicast Group Info "), 1);
+}
+
+TEST_F(WorkerLan, AliveAddsAndByebyeRemoves) {
+    testlan::Simulator device(1, {"--device", kDeviceA, "--answer", "none"});
+    ASSERT_TRUE(device.WaitReady());
+    Start<CSearchDeviceMulticastThread>(1900);
+    device.Signal(SIGUSR2);  // alive
+    const auto alive = WaitForDevice("198.18.1.10");
+    ASSERT_TRUE(alive.has_value());
+    EXPECT_EQ(alive->nType, kMessageAlive);
+    EXPECT_EQ(RecordText(alive->szId), "A1");
+
+    // The first good-bye repeats the alive's text fields: dropped as an old device.
+    device.Signal(SIGHUP);
+    ASSERT_TRUE(log.WaitFor(
+        "SendThread 1900 : Handle Mulitcast Recive Information Fail : Old Device, type = 4 "));
+    EXPECT_EQ(CDeviceRegistry::GetInstance().Snapshot().size(), 1u);
+    device.Signal(SIGHUP);
+    EXPECT_TRUE(WaitForEmptyRegistry());
+}
+
+TEST_F(WorkerLan, Datagram1024IsHandedOverWhole) {
+    Start<CSearchDeviceMulticastThread>(1900);
+    // The message's identity ends with its last two bytes: cut by one, it would be dropped.
+    ASSERT_EQ(
+        testlan::RunSimulator(1, {"--device", kDeviceA, "--send", "ssdp", "--fault", "size1024",
+                                  "--to", ProgramTarget(1900), "--duration", "0"}),
+        0);
+    const auto device = WaitForDevice("198.18.1.10");
+    ASSERT_TRUE(device.has_value());
+    EXPECT_EQ(RecordText(device->szId), "A1");
+    EXPECT_EQ(log.Count("SendThread 1900 : Recive Socket Protocol IP : 198.18.1.10, nLen : 1024  "),
+              1);
+    EXPECT_EQ(log.Count(NullInfo(1900)), 0);
+}
+
+struct RestartCase {
+    const char* name;
+    bool broadcast;
+    const char* fault;
+};
+
+void PrintTo(const RestartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WorkerLanRestart : public WorkerLan, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(WorkerLanRestart, ReceiveFailureRestartsTheSocket) {
+    const RestartCase& c = GetParam();
+    const int port = c.broadcast ? 67 : 1900;
+    const char* kind = c.broadcast ? "broadcast" : "ssdp";
+    if (c.broadcast) {
+        Start<CSearchDeviceBroadcastThread>(port);
+    } else {
+        Start<CSearchDeviceMulticastThread>(port);
+    }
+    ASSERT_TRUE(log.WaitFor(Begin(port)));
+    ASSERT_EQ(testlan::RunSimulator(1, {"--device", kDeviceA, "--send", kind, "--fault", c.fault,
+                                        "--to", ProgramTarget(port), "--duration", "0"}),
+              0);
+    ASSERT_TRUE(log.WaitFor(NullInfo(port)));
+    // A new socket on the same port and a new receive thread.
+    ASSERT_TRUE(log.WaitFor(Begin(port), 2));
+    EXPECT_EQ(log.Count(Line("SendThread %d : Reciver Socket Protocol Info, nReceive = 0  ", port)),
+              1);
+    EXPECT_TRUE(log.WaitFor(Finish(port), 1));
+    EXPECT_EQ(log.Count(Line("SendThread %d : Create Search Device Work Thread Error : Address "
+                             "already in use   ",
+                             port)),
+              0);
+    if (!c.broadcast) {
+        EXPECT_EQ(log.Count("SendThread 1900 : Leave To Multicast Group Info "), 1);
+        EXPECT_EQ(log.Count("SendThread 1900 : Add To Multicast Group Info "), 2);
+    }
+    EXPECT_FALSE(WaitForDevice("198.18.1.10", 200ms).has_value());
+
+    // It receives again.
+    ASSERT_EQ(testlan::RunSimulator(1, {"--device", kDeviceA, "--send", kind, "--to",
+                                        ProgramTarget(port), "--duration", "0"}),
+              0);
+    const auto device = WaitForDevice("198.18.1.10");
+    ASSERT_TRUE(device.has_value());
+    EXPECT_EQ(RecordText(device->szId), "A1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WorkerLanRestart,
+                         ::testing::Values(RestartCase{"SsdpOversize", false, "size1025"},
+                                           RestartCase{"SsdpEmpty", false, "zero"},
+                                           RestartCase{"BroadcastOversize", true, "size1025"},
+                                           RestartCase{"BroadcastEmpty", true, "zero"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class WorkerLanExit : public WorkerLan, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WorkerLanExit, ExitDuringTheWaitEndsTheThread) {
+    const bool broadcast = GetParam();
+    const int port = broadcast ? 67 : 1900;
+    CSearchDeviceThread& worker =
+        broadcast ? static_cast<CSearchDeviceThread&>(Start<CSearchDeviceBroadcastThread>(port))
+                  : Start<CSearchDeviceMulticastThread>(port);
+    ASSERT_TRUE(log.WaitFor(Line("SendThread %d : Wait Reciver Socket Protocol Info  ", port)));
+    std::this_thread::sleep_for(50ms);  // into the receive itself
+    worker.Exit();
+    // A generous bound: without the wake-up the receive would wait for ever.
+    ASSERT_TRUE(log.WaitFor(Finish(port), 1, 5s));
+    EXPECT_EQ(log.Count(NullInfo(port)), 0);
+    EXPECT_EQ(log.Count(Begin(port)), 1);
+    bool finishPrecise = false, exitPrecise = false;
+    for (const std::string& line : log.Lines()) {
+        finishPrecise |= line.starts_with("[--") && line.ends_with("--]*" + Finish(port) + "\r");
+        exitPrecise |= line.starts_with("[--") &&
+                       line.ends_with(Line("--]*SendThread %d : Exit Search Device Tread , "
+                                           "bExitSock : 1  \r",
+                                           port));
+    }
+    EXPECT_TRUE(finishPrecise);
+    EXPECT_TRUE(exitPrecise);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WorkerLanExit, ::testing::Values(true, false),
+                         [](const auto& info) {
+                             return std::string(info.param ? "Broadcast" : "Ssdp");
+                         });
+
+TEST_F(WorkerLan, TakenSsdpPortLeavesTheBroadcastSearchGoing) {
+    boost::asio::io_context io;
+    boost::asio::ip::udp::socket holder(
+        io, boost::asio::ip::udp::endpoint(boost::asio::ip::udp::v4(), 1900));
+    testlan::Simulator device(1, {"--device", kDeviceA});
+    ASSERT_TRUE(device.WaitReady());
+    auto& broadcast = Start<CSearchDeviceBroadcastThread>(67);
+    auto& ssdp = Start<CSearchDeviceMulticastThread>(1900);
+    EXPECT_EQ(log.Count("SendThread 1900 : Create Search Device Work Thread Error : Address "
+                        "already in use   "),
+              1);
+    EXPECT_EQ(log.Count(Begin(1900)), 0);
+    Search(ssdp);
+    EXPECT_EQ(log.Count("SendThread 1900 : Send Search Device Error : Bad file descriptor   "), 1);
+    Search(broadcast);
+    const auto found = WaitForDevice("198.18.1.10");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(RecordText(found->szId), "A1");
+}
+
+}  // namespace
