@@ -21,7 +21,7 @@ const char* const kDescription =
     "Environment: LUMISCA_LOG=PATH writes the diagnostic log of the search to PATH (its echo\n"
     "goes to standard error, so that standard output holds only the result).\n"
     "\n"
-    "Ports 67 and 1900 may need privileges (e.g. cap_net_bind_service); a search whose\n"
+    "Port 67 needs privileges (e.g. cap_net_bind_service) and 1900 may be taken; a search whose\n"
     "socket cannot be bound is logged and the others go on.";
 
 // A finite number of seconds within the limits, or an error message.
