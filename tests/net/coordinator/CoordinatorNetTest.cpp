@@ -173,13 +173,18 @@ TEST_F(CoordinatorLan, RepliesThroughSeveralWorkersMergeIntoOneEntry) {
     StopDiscovery();
 }
 
-// An interface without an IPv4 address gets no worker; an address that goes away keeps its
-// worker, and its return creates none, while the other workers go on searching.
+// An interface without an IPv4 address, or one that is down, gets no worker; an address that
+// goes away keeps its worker, and its return creates none, while the other workers go on
+// searching.
 TEST_F(CoordinatorLan, InterfaceChangesBetweenSearchesAddNoWorker) {
     ASSERT_EQ(RunCommand({"ip", "link", "add", "spare0", "type", "veth", "peer", "name", "spare1"}),
               0);
     ASSERT_EQ(RunCommand({"ip", "link", "set", "spare0", "up"}), 0);
     ASSERT_EQ(RunCommand({"ip", "link", "set", "spare1", "up"}), 0);
+    // An IPv4 address on an interface that is down does not count either.
+    ASSERT_EQ(RunCommand({"ip", "link", "add", "spare2", "type", "veth", "peer", "name", "spare3"}),
+              0);
+    ASSERT_EQ(RunCommand({"ip", "addr", "add", "198.18.0.9/16", "dev", "spare2"}), 0);
     CSimulatorProcess simulator(
         "dev1", {"--device", "address=" + deviceAddresses[0] + " id=d1", "--answer", "none"},
         folder);
@@ -200,8 +205,11 @@ TEST_F(CoordinatorLan, InterfaceChangesBetweenSearchesAddNoWorker) {
     SendSearchMessage();
     EXPECT_EQ(WorkerKeys(), keys);
     EXPECT_EQ(WorkerPorts(), (std::vector<int>{67, 1900, 1530, 1550}));
-    counters = SettledCounters(simulator, 2, 4);
+    // The worker of the returned address searches again.
+    const long searchesBefore = counters["ssdp_searches"];
+    counters = SettledCounters(simulator, 2, searchesBefore + 3);
     EXPECT_EQ(counters["broadcast_queries"], 2);
+    EXPECT_EQ(counters["ssdp_searches"], searchesBefore + 3);
     StopDiscovery();
 }
 
