@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int kReceiveSize = 1024;
+constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 
 // True on a receive thread while it sets its own socket up again (Exit, then CreateWorkThread).
 thread_local bool restartingOwnSocket = false;
@@ -112,6 +113,10 @@ bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, boost::system::e
     if (!OpenCloseOnExec(ec)) {
         return false;
     }
+    // Room for the answers of many devices to one search, which arrive in one burst (the
+    // kernel caps the size at its limit); a smaller buffer still works, so no failure.
+    boost::system::error_code ignored;
+    socket.set_option(boost::asio::socket_base::receive_buffer_size(kReceiveBufferBytes), ignored);
     if (setUp.broadcast) {
         socket.set_option(boost::asio::socket_base::broadcast(true), ec);
         if (ec) {
