@@ -1,0 +1,73 @@
+#include "FarsweepApp.h"
+
+#include <QMessageBox>
+
+#include <cstdio>
+
+#include "DeviceRegistry.h"
+#include "FarsweepDlg.h"
+#include "Language.h"
+#include "LayoutFonts.h"
+#include "SearchCoordinator.h"
+#include "WorkingFolder.h"
+
+CFarsweepApp::CFarsweepApp(int& argc, char** argv)
+    : QApplication(argc, argv), m_instance(QString::fromLatin1(kInstanceName)) {
+    setApplicationName(QString::fromLatin1(kInstanceName));
+    setQuitOnLastWindowClosed(false);
+    setDesktopFileName(QStringLiteral("lumisca"));
+}
+
+QString StartupFailureMessage(int languageIndex) {
+    switch (languageIndex) {
+        case LANGUAGE_CHINESE_SIMPLIFIED:
+            return QStringLiteral("创建配置文件失败!");
+        case LANGUAGE_CHINESE_TRADITIONAL:
+            return QStringLiteral("創建配置文件失敗!");
+        case LANGUAGE_JAPANESE:
+            return QStringLiteral("設定ファイルの作成に失敗しました!");
+        case LANGUAGE_GERMAN:
+            return QStringLiteral("Fehler beim Erstellen der Konfigurationsdatei!");
+        default:
+            return QStringLiteral("Failed to create the configuration file!");
+    }
+}
+
+bool CFarsweepApp::InitInstance() {
+    switch (m_instance.Acquire()) {
+        case CSingleInstance::Claim::Owner:
+            break;
+        case CSingleInstance::Claim::OtherRunning:
+            m_instance.AskOwnerToActivate();
+            return false;
+        case CSingleInstance::Claim::Failed:
+            std::fprintf(stderr, "lumisca: no private runtime folder for the instance lock\n");
+            return false;
+    }
+    InstallLayoutFonts();
+    if (!PrepareWorkingFolder()) {
+        const QString message = StartupFailureMessage(GetUiLanguageIndex());
+        std::fprintf(stderr, "lumisca: %s\n", message.toLocal8Bit().constData());
+        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kInstanceName), message,
+                        QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return false;
+    }
+    // The first use of the registry makes it, on this thread, before any worker exists.
+    CDeviceRegistry::GetInstance();
+    StartDiscovery();
+
+    CFarsweepDlg dialog;
+    connect(&m_instance, &CSingleInstance::ActivateRequested, &dialog,
+            &CFarsweepDlg::OnActivateInstance);
+    dialog.exec();
+    return false;
+}
+
+int CFarsweepApp::ExitInstance() {
+    // Also after a refused or failed start: there are then no workers to stop.
+    StopDiscovery();
+    m_instance.Release();
+    return 0;
+}

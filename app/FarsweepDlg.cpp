@@ -1,0 +1,425 @@
+#include "FarsweepDlg.h"
+
+#include <QEvent>
+#include <QJsonArray>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSet>
+#include <QTimerEvent>
+#include <QTreeWidget>
+
+#include "AttributeParsers.h"
+#include "BaseFolder.h"
+#include "BasicButton.h"
+#include "BasicCtrl.h"
+#include "DeviceActions.h"
+#include "DeviceRegistry.h"
+#include "DialogItems.h"
+#include "FarsweepApp.h"
+#include "Language.h"
+#include "LocalText.h"
+#include "SearchCoordinator.h"
+#include "ShareMatch.h"
+#include "StandardListCtrl.h"
+#include "UiTrace.h"
+#include "WindowFront.h"
+#include "WorkingFolder.h"
+
+namespace {
+
+constexpr int32_t kDialogId = 201;
+constexpr char16_t kLayoutVariant[] = u"Standard";
+
+constexpr int32_t CTRL_CLOSE = 2103;
+constexpr int32_t CTRL_DEVICE_LIST = 2105;
+constexpr int32_t CTRL_WAIT_TEXT = 2106;
+constexpr int32_t CTRL_LOG_IN = 2107;
+constexpr int32_t CTRL_REFRESH = 2108;
+constexpr int32_t CTRL_STORAGE = 2109;
+
+// The creation passes, in their fixed order.
+constexpr const char16_t* kCreationPasses[] = {
+    u"StandardButton",    u"RadioBoxButton",   u"CheckBoxButton",
+    u"DriftButton",       u"ShowTextCtrl",     u"ShowImageCtrl",
+    u"ShowTextImageCtrl", u"StandardListCtrl", u"ShowTaskListCtrl"};
+
+struct DeviceColumn {
+    const char16_t* titleKey;
+    Qt::Alignment alignment;
+    int width;
+};
+constexpr DeviceColumn kDeviceColumns[] = {
+    {u"SEARCH_DEVICE_LIST_ITEM_NAME", Qt::AlignLeft | Qt::AlignVCenter, 96},
+    {u"SEARCH_DEVICE_LIST_ITEM_IP", Qt::AlignHCenter | Qt::AlignVCenter, 122},
+    {u"SEARCH_DEVICE_LIST_ITEM_TYPE", Qt::AlignHCenter | Qt::AlignVCenter, 88},
+};
+constexpr int kAddressColumn = 1;
+constexpr float kHeaderHeightScale = 0.9f;
+
+QString PictureFile(const char16_t* name) {
+    return GetPictureFolderPath() + ToHostRelativePath(QString::fromUtf16(name));
+}
+
+// Like the enable and show of a control window: "same" in the state table leaves it alone.
+enum class Change { Same, Off, On };
+
+void Apply(QWidget* control, Change change, void (QWidget::*set)(bool)) {
+    if (change != Change::Same) {
+        (control->*set)(change == Change::On);
+    }
+}
+
+}  // namespace
+
+QString WaitCountdownText(const QString& message, int32_t seconds, int languageIndex) {
+    if (languageIndex == LANGUAGE_JAPANESE) {
+        return message + QString::number(seconds);
+    }
+    return message + u' ' + QString::number(seconds) + QStringLiteral("s...");
+}
+
+CFarsweepDlg::CFarsweepDlg(std::function<void()> sendSearch)
+    : m_sendSearch(sendSearch ? std::move(sendSearch) : std::function<void()>(SendSearchMessage)),
+      m_hIcon(QStringLiteral(":/ICON/128")) {
+    SetRegionBitmap(PictureFile(kRegionBitmapName));
+}
+
+CFarsweepDlg::~CFarsweepDlg() = default;
+
+bool CFarsweepDlg::OnInitDialog() {
+    CBasicNoneBorderDlg::OnInitDialog();
+    setWindowIcon(m_hIcon);
+    LoadLayoutFile(QString::fromUtf16(kWorkFolderName) + QString::fromUtf16(kLayoutFileName),
+                   kDialogId, QString::fromUtf16(kLayoutVariant));
+    SetUiState(UI_INITIAL);
+    setWindowTitle(QString::fromLatin1(kInstanceName));
+    InitDeviceListColumns();
+    RebuildDeviceList();
+    OnRefresh();
+    return true;
+}
+
+void CFarsweepDlg::CreateLayoutCtrls() {
+    DestroyLayoutFonts();
+    DestroyLayoutCtrls();
+    for (const char16_t* className : kCreationPasses) {
+        CreateCtrlsOfClass(this, QString::fromUtf16(className));
+    }
+    BindLayoutCtrls();
+}
+
+void CFarsweepDlg::BindLayoutCtrls() {
+    m_pDeviceList = dynamic_cast<CStandardListCtrl*>(FindListCtrl(CTRL_DEVICE_LIST));
+    m_pWaitText = FindStaticCtrl(CTRL_WAIT_TEXT);
+    m_pCloseButton = FindButtonCtrl(CTRL_CLOSE);
+    m_pLogInButton = FindButtonCtrl(CTRL_LOG_IN);
+    m_pRefreshButton = FindButtonCtrl(CTRL_REFRESH);
+    m_pStorageButton = FindButtonCtrl(CTRL_STORAGE);
+    for (CBasicButton* button :
+         {m_pCloseButton, m_pLogInButton, m_pRefreshButton, m_pStorageButton}) {
+        if (button) {
+            connect(button, &CBasicButton::notifyParent, this, &CFarsweepDlg::OnCommand);
+        }
+    }
+    if (m_pDeviceList) {
+        m_pDeviceList->viewport()->installEventFilter(this);
+    }
+    NameControlsForAccessibility();
+}
+
+bool CFarsweepDlg::IsLayoutReady() {
+    return m_pDeviceList && m_pWaitText && m_pCloseButton && m_pLogInButton && m_pRefreshButton &&
+           m_pStorageButton;
+}
+
+void CFarsweepDlg::NameControlsForAccessibility() {
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        CtrlInfoRecord record;
+        const int32_t ctrlId = GetDlgCtrlID(control);
+        if (ctrlId != 0 && GetCtrlInfo(ctrlId, record) == 0) {
+            control->setAccessibleName(!record.CtrlDiscrip.isEmpty() ? record.CtrlDiscrip
+                                                                     : record.CtrlText);
+        }
+    }
+}
+
+void CFarsweepDlg::SetUiState(int state) {
+    if (!IsLayoutReady()) {
+        return;
+    }
+    struct Row {
+        Change wait, logIn, refresh, storage;
+    };
+    static constexpr Row kStates[] = {
+        /* UI_INITIAL */ {Change::Off, Change::Off, Change::On, Change::Off},
+        /* UI_SEARCHING */ {Change::On, Change::Off, Change::Off, Change::Off},
+        /* UI_SEARCH_DONE */ {Change::Off, Change::Same, Change::On, Change::Same},
+        /* UI_SELECTED */ {Change::Same, Change::On, Change::Same, Change::On},
+        /* UI_UNSELECTED */ {Change::Same, Change::Off, Change::Same, Change::Off},
+    };
+    if (state < UI_INITIAL || state > UI_UNSELECTED) {
+        return;
+    }
+    const Row& row = kStates[state];
+    Apply(m_pWaitText, row.wait, &QWidget::setVisible);
+    if (state == UI_INITIAL) {
+        m_pCloseButton->setEnabled(true);
+    }
+    Apply(m_pLogInButton, row.logIn, &QWidget::setEnabled);
+    Apply(m_pRefreshButton, row.refresh, &QWidget::setEnabled);
+    Apply(m_pStorageButton, row.storage, &QWidget::setEnabled);
+    Trace("state");
+}
+
+void CFarsweepDlg::InitDeviceListColumns() {
+    if (!IsLayoutReady()) {
+        return;
+    }
+    m_pDeviceList->SetExtendedStyle(m_pDeviceList->GetExtendedStyle() | LVS_EX_FULLROWSELECT |
+                                    LVS_EX_SUBITEMIMAGES | LVS_EX_GRIDLINES);
+    CStandardHeaderCtrl& header = m_pDeviceList->m_header;
+    header.SetBgImage(PictureFile(kHeaderBackgroundPictureName), 1, 0, 0);
+    header.SetClipImage(PictureFile(kHeaderClipPictureName));
+    m_pDeviceList->SetHeaderFont(
+        GetLayoutString(QStringLiteral("SEARCH_DEVICE_LIST_HEADER_FONT_NAME")),
+        ParseInt(GetLayoutString(QStringLiteral("SEARCH_DEVICE_LIST_HEADER_FONT_SIZE"))));
+    m_pDeviceList->SetHeaderTextColor(
+        GetLayoutString(QStringLiteral("SEARCH_DEVICE_LIST_HEADER_FONT_COLOR")));
+    header.m_fHeightScale = kHeaderHeightScale;
+    int column = 0;
+    for (const DeviceColumn& spec : kDeviceColumns) {
+        m_pDeviceList->InsertColumn(column++, GetLayoutString(QString::fromUtf16(spec.titleKey)),
+                                    spec.alignment, spec.width);
+    }
+}
+
+void CFarsweepDlg::InsertDeviceRow(const QString& host, const QString& address,
+                                   const QString& product) {
+    m_pDeviceList->InsertItem(0, QString());
+    m_pDeviceList->SetItemText(0, 0, host);
+    m_pDeviceList->SetItemText(0, 1, address);
+    m_pDeviceList->SetItemText(0, 2, product);
+}
+
+void CFarsweepDlg::RebuildDeviceList() {
+    if (!IsLayoutReady()) {
+        return;
+    }
+    m_pDeviceList->DeleteAllItems();
+    for (const DeviceRecord& record : CDeviceRegistry::GetInstance().Snapshot()) {
+        InsertDeviceRow(LocalToWide(record.szHostName), LocalToWide(record.szIP),
+                        LocalToWide(record.szProduct));
+    }
+    Trace("rebuild");
+}
+
+void CFarsweepDlg::UpdateDeviceList() {
+    if (!IsLayoutReady()) {
+        return;
+    }
+    if (m_pDeviceList->GetItemCount() == 0) {
+        RebuildDeviceList();
+        return;
+    }
+    // The listed addresses, gathered once per tick so that a tick stays linear in the devices.
+    QSet<QString> listed;
+    for (int row = 0; row < m_pDeviceList->GetItemCount(); ++row) {
+        listed.insert(m_pDeviceList->GetItemText(row, kAddressColumn));
+    }
+    for (const DeviceRecord& record : CDeviceRegistry::GetInstance().Snapshot()) {
+        const QString address = LocalToWide(record.szIP);
+        if (!listed.contains(address)) {
+            InsertDeviceRow(LocalToWide(record.szHostName), address, LocalToWide(record.szProduct));
+            listed.insert(address);
+        }
+    }
+    Trace("update");
+}
+
+void CFarsweepDlg::ShowWaitCountdown(int32_t seconds) {
+    const QString message = GetLayoutString(QStringLiteral("SEARCH_DEVICE_WATI_TIME_WARNING"));
+    SetWaitText(WaitCountdownText(message, seconds, GetUiLanguageIndex()));
+}
+
+void CFarsweepDlg::SetWaitText(const QString& text) {
+    if (!m_pWaitText) {
+        return;
+    }
+    m_pWaitText->SetText(text, m_pWaitText->m_nTextOffsetX, m_pWaitText->m_nTextOffsetY);
+    m_pWaitText->update();
+    Trace("wait");
+}
+
+int CFarsweepDlg::GetSelectedRow() {
+    if (!IsLayoutReady()) {
+        return -1;
+    }
+    return m_pDeviceList->GetNextSelectedItem(-1);
+}
+
+QString CFarsweepDlg::GetSelectedAddress() {
+    const int row = GetSelectedRow();
+    return row < 0 ? QString() : m_pDeviceList->GetItemText(row, kAddressColumn);
+}
+
+void CFarsweepDlg::OnRefresh() {
+    if (!IsLayoutReady()) {
+        return;
+    }
+    m_pDeviceList->DeleteAllItems();
+    CDeviceRegistry::GetInstance().Clear();
+    m_sendSearch();
+    ShowWaitCountdown(WAIT_TICKS);
+    SetUiState(UI_SEARCHING);
+    m_waitTimer.start(WAIT_TIMER_PERIOD_MS, this);
+}
+
+void CFarsweepDlg::timerEvent(QTimerEvent* event) {
+    // Qt numbers its timers itself; the countdown timer is WAIT_TIMER_ID here.
+    if (event->timerId() == m_waitTimer.timerId()) {
+        OnTimer(WAIT_TIMER_ID);
+        return;
+    }
+    CBasicNoneBorderDlg::timerEvent(event);
+}
+
+void CFarsweepDlg::OnTimer(int timerId) {
+    if (timerId != WAIT_TIMER_ID) {
+        return;
+    }
+    if (m_nWaitTick == WAIT_TICKS) {
+        m_waitTimer.stop();
+        m_nWaitTick = 1;
+        SetUiState(UI_SEARCH_DONE);
+        return;
+    }
+    UpdateDeviceList();
+    ShowWaitCountdown(WAIT_TICKS - m_nWaitTick);
+    ++m_nWaitTick;
+}
+
+void CFarsweepDlg::OnCommand(unsigned message, int ctrlId) {
+    if (message != COMMAND_MESSAGE) {
+        return;
+    }
+    switch (ctrlId) {
+        case CTRL_CLOSE:
+            OnCloseButton();
+            break;
+        case CTRL_LOG_IN:
+            OnLogIn();
+            break;
+        case CTRL_REFRESH:
+            OnRefresh();
+            break;
+        case CTRL_STORAGE:
+            OnMyStorage();
+            break;
+        default:
+            break;
+    }
+}
+
+void CFarsweepDlg::OnCloseButton() {
+    reject();
+}
+
+void CFarsweepDlg::OnLogIn() {
+    const QString address = GetSelectedAddress();
+    if (IsPlainHostText(address)) {
+        Trace("login");
+        OpenDeviceWebPage(address);
+    }
+}
+
+void CFarsweepDlg::OnMyStorage() {
+    const QString address = GetSelectedAddress();
+    if (IsPlainHostText(address)) {
+        Trace("storage");
+        OpenDeviceStorage(address);
+    }
+}
+
+void CFarsweepDlg::OnDeviceListClick() {
+    SetUiState(GetSelectedRow() == -1 ? UI_UNSELECTED : UI_SELECTED);
+}
+
+void CFarsweepDlg::OnDeviceListDblClick() {
+    if (GetSelectedRow() != -1) {
+        OnLogIn();
+    }
+}
+
+bool CFarsweepDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (m_pDeviceList && watched == m_pDeviceList->viewport()) {
+        // As in a report list view, a press beside the rows leaves no row selected.
+        if (event->type() == QEvent::MouseButtonPress &&
+            !m_pDeviceList->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            m_pDeviceList->clearSelection();
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            OnDeviceListClick();
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            OnDeviceListDblClick();
+        }
+    }
+    return CBasicNoneBorderDlg::eventFilter(watched, event);
+}
+
+void CFarsweepDlg::keyPressEvent(QKeyEvent* event) {
+    // Enter ends the dialog like Escape and the close button; the dialog has no default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    CBasicNoneBorderDlg::keyPressEvent(event);
+}
+
+void CFarsweepDlg::OnActivateInstance() {
+    BringWindowToFront(this);
+    Trace("activate");
+}
+
+void CFarsweepDlg::DrawBackground(QPainter& paintContext) {
+    paintContext.setRenderHint(QPainter::Antialiasing);
+    PaintBackground(parentWidget(), this, paintContext);
+    CaptureButtonBackgrounds(this, paintContext);
+    CaptureStaticBackgrounds(this, paintContext);
+    if (!m_bPainted) {
+        m_bPainted = true;
+        Trace("paint");
+    }
+}
+
+QJsonObject CFarsweepDlg::TraceState() {
+    QJsonObject controls;
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->accessibleName().isEmpty()) {
+            controls.insert(control->accessibleName(),
+                            QJsonObject{{QStringLiteral("enabled"), control->isEnabled()},
+                                        {QStringLiteral("visible"), control->isVisible()}});
+        }
+    }
+    QJsonArray rows;
+    for (int row = 0; m_pDeviceList && row < m_pDeviceList->GetItemCount(); ++row) {
+        rows.append(QJsonArray{m_pDeviceList->GetItemText(row, 0),
+                               m_pDeviceList->GetItemText(row, 1),
+                               m_pDeviceList->GetItemText(row, 2)});
+    }
+    return QJsonObject{
+        {QStringLiteral("title"), windowTitle()},
+        {QStringLiteral("waitText"),
+         m_pWaitText ? m_pWaitText->m_pszText.value_or(QString()) : QString()},
+        {QStringLiteral("waitVisible"), m_pWaitText && !m_pWaitText->isHidden()},
+        {QStringLiteral("controls"), controls},
+        {QStringLiteral("rows"), rows},
+        {QStringLiteral("selected"), GetSelectedRow()},
+    };
+}
+
+void CFarsweepDlg::Trace(const char* event) {
+    if (CUiTrace::IsOn()) {
+        CUiTrace::Write(event, TraceState());
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QIcon>
+#include <QJsonObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "BasicNoneBorderDlg.h"
+
+class CBasicButton;
+class CBasicCtrl;
+class CStandardListCtrl;
+
+// States of the controls, applied by SetUiState.
+enum UiState : int {
+    UI_INITIAL = 0,
+    UI_SEARCHING = 1,
+    UI_SEARCH_DONE = 2,
+    UI_SELECTED = 3,
+    UI_UNSELECTED = 4,
+};
+
+// The search countdown: a tick a second, ten ticks after each Refresh.
+inline constexpr int WAIT_TIMER_ID = 1;
+inline constexpr int WAIT_TIMER_PERIOD_MS = 1000;
+inline constexpr int32_t WAIT_TICKS = 10;
+
+// The waiting text: "message 10s...", or "message10" in Japanese.
+QString WaitCountdownText(const QString& message, int32_t seconds, int languageIndex);
+
+// The program's only window: the device list of the registry, the ten-second search countdown
+// after each Refresh, and the close, Log In, Refresh and My Storage buttons. Built from dialog
+// 201, variant "Standard", of the working folder's layout.
+class CFarsweepDlg : public CBasicNoneBorderDlg {
+    Q_OBJECT
+
+public:
+    // sendSearch sends one search through every worker (the coordinator's SendSearchMessage).
+    explicit CFarsweepDlg(std::function<void()> sendSearch = {});
+    ~CFarsweepDlg() override;
+
+    void SetUiState(int state);
+    void InitDeviceListColumns();
+    void RebuildDeviceList();
+    void UpdateDeviceList();
+    void ShowWaitCountdown(int32_t seconds);
+    void SetWaitText(const QString& text);
+    // First selected row, or -1 when none is or the layout is not ready.
+    int GetSelectedRow();
+    // The address text of the selected row, or empty text.
+    QString GetSelectedAddress();
+
+    void OnRefresh();
+    // A tick of timer `timerId`; WAIT_TIMER_ID is the countdown.
+    void OnTimer(int timerId);
+    bool IsWaitTimerActive() const { return m_waitTimer.isActive(); }
+    void OnCloseButton();
+    void OnLogIn();
+    void OnMyStorage();
+    void OnDeviceListClick();
+    void OnDeviceListDblClick();
+    // A second copy started: come in front of the other windows without staying on top.
+    void OnActivateInstance();
+
+    void CreateLayoutCtrls() override;
+    void BindLayoutCtrls() override;
+    bool IsLayoutReady() override;
+
+    int32_t m_nWaitTick = 1;
+
+protected:
+    bool OnInitDialog() override;
+    void DrawBackground(QPainter& paintContext) override;
+    void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnCommand(unsigned message, int ctrlId);
+    void InsertDeviceRow(const QString& host, const QString& address, const QString& product);
+    void NameControlsForAccessibility();
+    void Trace(const char* event);
+    QJsonObject TraceState();
+
+    std::function<void()> m_sendSearch;
+    QIcon m_hIcon;
+    QBasicTimer m_waitTimer;
+    bool m_bPainted = false;
+    CStandardListCtrl* m_pDeviceList = nullptr;
+    CBasicCtrl* m_pWaitText = nullptr;
+    CBasicButton* m_pCloseButton = nullptr;
+    CBasicButton* m_pLogInButton = nullptr;
+    CBasicButton* m_pRefreshButton = nullptr;
+    CBasicButton* m_pStorageButton = nullptr;
+};

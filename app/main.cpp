@@ -1,0 +1,19 @@
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "FarsweepApp.h"
+
+int main(int argc, char** argv) {
+    // A desktop tool has no business with root's rights; the install step grants the one
+    // capability discovery may want (binding port 67) to the program instead.
+    if (geteuid() == 0) {
+        std::fprintf(stderr,
+                     "lumisca: refusing to run as root; start it as your own user (the search "
+                     "needs no administrator rights)\n");
+        return 1;
+    }
+    CFarsweepApp app(argc, argv);
+    app.InitInstance();
+    return app.ExitInstance();
+}

@@ -1,0 +1,135 @@
+#include "E2eDesktop.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFirstDisplay = 200;
+constexpr int kDisplayRange = 700;
+constexpr int kServerStartMs = 10000;
+
+}  // namespace
+
+CE2eDesktop::CE2eDesktop() = default;
+
+CE2eDesktop::~CE2eDesktop() {
+    if (m_pServer) {
+        m_pServer->terminate();
+        m_pServer->waitForFinished(5000);
+    }
+}
+
+bool CE2eDesktop::Start() {
+    // Parallel test processes each take a display of their own: start from one that depends on
+    // the process id and take the first that is free.
+    for (int i = 0; i < kDisplayRange; ++i) {
+        const int number = kFirstDisplay + (getpid() + i) % kDisplayRange;
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+            continue;
+        }
+        m_strDisplay = QStringLiteral(":%1").arg(number);
+        m_pServer = std::make_unique<QProcess>();
+        m_pServer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_pServer->start(
+            QStringLiteral("Xvfb"),
+            {m_strDisplay, QStringLiteral("-screen"), QStringLiteral("0"),
+             QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_pServer->waitForStarted();
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        QDeadlineTimer deadline(kServerStartMs);
+        while (!deadline.hasExpired() && m_pServer->state() == QProcess::Running &&
+               !QFile::exists(socket)) {
+            QThread::msleep(50);
+        }
+        if (m_pServer->state() == QProcess::Running && QFile::exists(socket)) {
+            return true;
+        }
+        m_pServer->kill();
+        m_pServer->waitForFinished();
+    }
+    return false;
+}
+
+QString CE2eDesktop::RunTool(const QString& program, const QStringList& arguments,
+                             int timeoutMs) const {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_strDisplay);
+    tool.setProcessEnvironment(env);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(timeoutMs)) {
+        tool.kill();
+        tool.waitForFinished();
+        return {};
+    }
+    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+}
+
+qulonglong CE2eDesktop::WaitForWindow(const QString& title, int timeoutMs) const {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const QString found = RunTool(QStringLiteral("xdotool"),
+                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--name"), u'^' + title + u'$'});
+        const QStringList ids = found.split(u'\n', Qt::SkipEmptyParts);
+        if (!ids.isEmpty()) {
+            return ids.first().toULongLong();
+        }
+        QThread::msleep(100);
+    }
+    return 0;
+}
+
+QRect CE2eDesktop::Geometry(qulonglong window) const {
+    // xwininfo gives the outer position and the size without any frame (there is no window
+    // manager on this display).
+    const QString info =
+        RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    auto field = [&info](const QString& name) {
+        const qsizetype at = info.indexOf(name);
+        return at < 0 ? -1 : info.mid(at + name.size()).section(u'\n', 0, 0).trimmed().toInt();
+    };
+    return QRect(field(QStringLiteral("Absolute upper-left X:")),
+                 field(QStringLiteral("Absolute upper-left Y:")), field(QStringLiteral("Width:")),
+                 field(QStringLiteral("Height:")));
+}
+
+QList<qulonglong> CE2eDesktop::StackingOrder() const {
+    // xwininfo lists the root's children from top to bottom.
+    const QString tree =
+        RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    QList<qulonglong> order;
+    for (const QString& line : tree.split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QStringLiteral("0x"))) {
+            order.prepend(trimmed.section(u' ', 0, 0).toULongLong(nullptr, 16));
+        }
+    }
+    return order;
+}
+
+void CE2eDesktop::Click(int x, int y, int count) const {
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
+             QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"),
+             QString::number(count), QStringLiteral("--delay"), QStringLiteral("60"),
+             QStringLiteral("1")});
+}
+
+void CE2eDesktop::Key(const QString& keys) const {
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+}
+
+QImage CE2eDesktop::Screenshot(const QRect& part) const {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("screen.png"));
+    RunTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    const QImage screen(file);
+    return part.isValid() ? screen.copy(part) : screen;
+}

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include "BasicButton.h"
+#include "BasicCtrl.h"
+#include "BasicLayoutFrame.h"
+#include "DeviceRecord.h"
+#include "DeviceRegistry.h"
+#include "FarsweepDlg.h"
+#include "Language.h"
+#include "StandardListCtrl.h"
+#include "WorkingFolder.h"
+
+namespace {
+
+DeviceRecord Device(const char* host, const char* ip, const char* product,
+                    const char* vendor = "KAVEM") {
+    DeviceRecord record;
+    InitDeviceRecord(record);
+    SetRecordText(record.szId, std::string("id-") + ip);
+    SetRecordText(record.szIP, ip);
+    SetRecordText(record.szHostName, host);
+    SetRecordText(record.szProduct, product);
+    SetRecordText(record.szVendor, vendor);
+    record.nType = kMessageReply;
+    return record;
+}
+
+// A dialog on the shipped English layout in a private base folder; searches are only counted.
+class FarsweepDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_base.isValid());
+        qputenv("LUMISCA_BASE_DIR", QFile::encodeName(m_base.path()));
+        qputenv("LANG", "en_US.UTF-8");
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_MESSAGES");
+        ASSERT_TRUE(PrepareWorkingFolder());
+        CDeviceRegistry::GetInstance().Clear();
+    }
+    void TearDown() override { m_dialog.reset(); }
+
+    // Without a layout the window has no size, so it is never exposed.
+    void Open(bool waitExposed = true) {
+        m_dialog = std::make_unique<CFarsweepDlg>([this] {
+            ++m_nSearches;
+            // A device that answers at once; the dialog shows it at the first tick.
+            for (const DeviceRecord& record : m_answers) {
+                CDeviceRegistry::GetInstance().AddOrUpdate(record);
+            }
+        });
+        m_dialog->show();
+        if (waitExposed) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+        }
+    }
+
+    CStandardListCtrl* List() const {
+        return dynamic_cast<CStandardListCtrl*>(m_dialog->FindListCtrl(2105));
+    }
+    CBasicButton* Button(int id) const { return m_dialog->FindButtonCtrl(id); }
+    bool WaitShown() const { return m_dialog->FindStaticCtrl(2106)->isVisible(); }
+    QString WaitText() const {
+        return m_dialog->FindStaticCtrl(2106)->m_pszText.value_or(QString());
+    }
+    QStringList Addresses() const {
+        QStringList addresses;
+        for (int row = 0; row < List()->GetItemCount(); ++row) {
+            addresses << List()->GetItemText(row, 1);
+        }
+        return addresses;
+    }
+    void Tick(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            m_dialog->OnTimer(WAIT_TIMER_ID);
+        }
+    }
+    QPoint RowCentre(int row) const {
+        return List()->visualItemRect(List()->topLevelItem(row)).center();
+    }
+
+    int m_argc = 1;
+    char m_arg0[8] = "test";
+    char* m_argv[1] = {m_arg0};
+    QApplication m_app{m_argc, m_argv};
+    QTemporaryDir m_base;
+    std::unique_ptr<CFarsweepDlg> m_dialog;
+    std::vector<DeviceRecord> m_answers;
+    int m_nSearches = 0;
+};
+
+TEST_F(FarsweepDlgTest, OpensShapedAndTitledAndSearchesOnce) {
+    Open();
+    EXPECT_TRUE(m_dialog->IsLayoutReady());
+    EXPECT_EQ(m_dialog->windowTitle(), "Lumisca");
+    EXPECT_EQ(m_dialog->size(), QSize(328, 245));
+    EXPECT_EQ(m_nSearches, 1);
+    EXPECT_TRUE(m_dialog->IsWaitTimerActive());
+    // The two upper corners are cut, the lower ones are not.
+    const QRegion shape = m_dialog->mask();
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(327, 0)));
+    EXPECT_TRUE(shape.contains(QPoint(5, 0)));
+    EXPECT_TRUE(shape.contains(QPoint(0, 244)));
+    EXPECT_TRUE(shape.contains(QPoint(327, 244)));
+}
+
+TEST_F(FarsweepDlgTest, ColumnsOfTheDeviceList) {
+    Open();
+    CStandardListCtrl* list = List();
+    ASSERT_EQ(list->GetColumnCount(), 3);
+    const char* titles[] = {"Host Name", "IP Address", "Devcie Type"};
+    const int widths[] = {96, 122, 88};
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(list->headerItem()->text(column), titles[column]);
+        EXPECT_EQ(list->columnWidth(column), widths[column]);
+    }
+    EXPECT_EQ(list->GetExtendedStyle() & 0x23u, 0x23u);
+    EXPECT_FLOAT_EQ(list->m_header.m_fHeightScale, 0.9f);
+    EXPECT_EQ(list->m_header.m_textColor, 0xFFF4F5F7u);
+}
+
+TEST_F(FarsweepDlgTest, CountdownRunsFromTenToOneThenEnablesRefresh) {
+    Open();
+    EXPECT_EQ(WaitText(), "Searching new devices,please wait 10s...");
+    EXPECT_TRUE(WaitShown());
+    EXPECT_FALSE(Button(2108)->isEnabled());
+    EXPECT_FALSE(Button(2107)->isEnabled());
+    EXPECT_FALSE(Button(2109)->isEnabled());
+    for (int seconds = 9; seconds >= 1; --seconds) {
+        Tick();
+        EXPECT_EQ(WaitText(), QString("Searching new devices,please wait %1s...").arg(seconds));
+        EXPECT_FALSE(Button(2108)->isEnabled());
+    }
+    Tick();
+    EXPECT_FALSE(WaitShown());
+    EXPECT_TRUE(Button(2108)->isEnabled());
+    EXPECT_FALSE(m_dialog->IsWaitTimerActive());
+    EXPECT_EQ(m_dialog->m_nWaitTick, 1);
+}
+
+TEST_F(FarsweepDlgTest, ListFillsDuringTheCountdownOnly) {
+    m_answers = {Device("nas-a", "198.18.0.10", "P1")};
+    Open();
+    EXPECT_TRUE(Addresses().isEmpty());
+    Tick();
+    EXPECT_EQ(Addresses(), QStringList{"198.18.0.10"});
+    CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
+    registry.AddOrUpdate(Device("nas-b", "198.18.0.11", "P2"));
+    registry.AddOrUpdate(Device("other", "198.18.0.12", "X", "ELSEWHERE"));
+    // A changed host name of a listed address changes nothing; a good-bye removes nothing.
+    registry.AddOrUpdate(Device("renamed", "198.18.0.10", "P1"));
+    Tick();
+    EXPECT_EQ(Addresses(), (QStringList{"198.18.0.11", "198.18.0.10"}));
+    EXPECT_EQ(List()->GetItemText(1, 0), "nas-a");
+    registry.Remove("id-198.18.0.11");
+    Tick();
+    EXPECT_EQ(Addresses(), (QStringList{"198.18.0.11", "198.18.0.10"}));
+    Tick(7);  // the tenth tick ends the countdown without a last update
+    EXPECT_FALSE(m_dialog->IsWaitTimerActive());
+    registry.AddOrUpdate(Device("late", "198.18.0.13", "P3"));
+    QTest::qWait(1500);
+    EXPECT_EQ(Addresses().size(), 2);
+}
+
+TEST_F(FarsweepDlgTest, RebuildPutsTheRegistrysLastRecordOnTop) {
+    Open();
+    CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
+    registry.AddOrUpdate(Device("first", "198.18.0.21", "P1"));
+    registry.AddOrUpdate(Device("second", "198.18.0.22", "P1"));
+    registry.AddOrUpdate(Device("third", "198.18.0.23", "P1"));
+    m_dialog->RebuildDeviceList();
+    EXPECT_EQ(Addresses(), (QStringList{"198.18.0.23", "198.18.0.22", "198.18.0.21"}));
+}
+
+TEST_F(FarsweepDlgTest, RefreshEmptiesListAndRegistryAndSearchesAgain) {
+    m_answers = {Device("nas-a", "198.18.0.10", "P1")};
+    Open();
+    Tick(10);
+    ASSERT_EQ(Addresses().size(), 1);
+    m_answers.clear();
+    QTest::mouseClick(Button(2108), Qt::LeftButton);
+    EXPECT_EQ(m_nSearches, 2);
+    EXPECT_TRUE(Addresses().isEmpty());
+    EXPECT_TRUE(CDeviceRegistry::GetInstance().Snapshot().empty());
+    EXPECT_EQ(WaitText(), "Searching new devices,please wait 10s...");
+    EXPECT_FALSE(Button(2108)->isEnabled());
+}
+
+TEST_F(FarsweepDlgTest, ClickOnARowEnablesTheActionsAndOnEmptySpaceDisablesThem) {
+    m_answers = {Device("nas-a", "198.18.0.10", "P1"), Device("nas-b", "198.18.0.11", "P2")};
+    Open();
+    Tick();
+    ASSERT_EQ(Addresses().size(), 2);
+    QWidget* rows = List()->viewport();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, RowCentre(1));
+    EXPECT_EQ(m_dialog->GetSelectedRow(), 1);
+    EXPECT_EQ(m_dialog->GetSelectedAddress(), "198.18.0.10");
+    EXPECT_TRUE(Button(2107)->isEnabled());
+    EXPECT_TRUE(Button(2109)->isEnabled());
+    EXPECT_FALSE(Button(2108)->isEnabled());  // still counting down
+    QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(20, rows->height() - 5));
+    EXPECT_EQ(m_dialog->GetSelectedRow(), -1);
+    EXPECT_FALSE(Button(2107)->isEnabled());
+    EXPECT_FALSE(Button(2109)->isEnabled());
+}
+
+TEST_F(FarsweepDlgTest, NetworkTextIsShownAsPlainText) {
+    m_answers = {Device("<b>&Nas</b>", "198.18.0.10", "&amp;P1")};
+    Open();
+    Tick();
+    QTreeWidgetItem* row = List()->topLevelItem(0);
+    EXPECT_EQ(row->text(0), "<b>&Nas</b>");
+    EXPECT_EQ(row->text(2), "&amp;P1");
+}
+
+TEST_F(FarsweepDlgTest, ControlsCarryTheLayoutsDescriptions) {
+    Open();
+    EXPECT_EQ(List()->accessibleName(), "Device List Show");
+    EXPECT_EQ(Button(2103)->accessibleName(), "Close Button");
+    EXPECT_EQ(Button(2107)->accessibleName(), "Log In Button");
+    EXPECT_EQ(Button(2108)->accessibleName(), "Refresh Button");
+    EXPECT_EQ(Button(2109)->accessibleName(), "My Storage Button");
+}
+
+TEST_F(FarsweepDlgTest, EnterEscapeAndTheCloseButtonEndTheDialog) {
+    const std::function<void(CFarsweepDlg&)> closers[] = {
+        [](CFarsweepDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+        [](CFarsweepDlg& d) { QTest::keyClick(&d, Qt::Key_Return); },
+        [](CFarsweepDlg& d) { QTest::keyClick(&d, Qt::Key_Enter); },
+        [this](CFarsweepDlg&) { QTest::mouseClick(Button(2103), Qt::LeftButton); },
+    };
+    for (const auto& close : closers) {
+        Open();
+        close(*m_dialog);
+        EXPECT_FALSE(m_dialog->isVisible());
+    }
+}
+
+TEST_F(FarsweepDlgTest, WithoutLayoutFileTheWindowHasNoControlsAndDoesNothing) {
+    ASSERT_TRUE(QFile::remove(m_base.filePath("KavemSearchTools/WndLayoutInfo.xml")));
+    Open(false);
+    EXPECT_FALSE(m_dialog->IsLayoutReady());
+    EXPECT_EQ(m_dialog->GetSelectedRow(), -1);
+    EXPECT_EQ(m_nSearches, 0);
+    EXPECT_TRUE(m_dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+    m_dialog->OnRefresh();
+    Tick(11);
+    m_dialog->OnLogIn();
+    m_dialog->OnMyStorage();
+    EXPECT_EQ(m_nSearches, 0);
+}
+
+TEST(WaitCountdownText, FormatsByLanguage) {
+    struct Case {
+        const char16_t* message;
+        int seconds;
+        int language;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {u"Searching new devices,please wait", 10, LANGUAGE_ENGLISH,
+         u"Searching new devices,please wait 10s..."},
+        {u"正在刷新设备列表,请等待", 3, LANGUAGE_CHINESE_SIMPLIFIED,
+         u"正在刷新设备列表,请等待 3s..."},
+        {u"Ondrelを検索しています(秒):", 10, LANGUAGE_JAPANESE, u"Ondrelを検索しています(秒):10"},
+        {u"", 10, LANGUAGE_ENGLISH, u" 10s..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WaitCountdownText(QString::fromUtf16(c.message), c.seconds, c.language),
+                  QString::fromUtf16(c.text));
+    }
+}
+
+}  // namespace
