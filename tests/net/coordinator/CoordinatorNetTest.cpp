@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <sstream>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,6 @@
 #include "SearchDeviceThread.h"
 
 namespace {
-
-std::vector<std::string> EnvironmentList(const char* name) {
-    std::istringstream in(std::getenv(name) != nullptr ? std::getenv(name) : "");
-    std::vector<std::string> items;
-    for (std::string item; in >> item;) {
-        items.push_back(item);
-    }
-    return items;
-}
 
 std::vector<int> WorkerPorts() {
     std::vector<int> ports;
@@ -49,58 +40,71 @@ int IpAddress(const char* verb, const std::string& address) {
 class CoordinatorLan : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        ASSERT_TRUE(InTestLan(why)) << "refusing to start discovery: " << why;
-        programAddresses = EnvironmentList("TESTLAN_PROGRAM_ADDRS");
-        ASSERT_EQ(programAddresses.size(), 2u) << "run with testlan run --program-addrs 2";
-        deviceAddresses = EnvironmentList("TESTLAN_DEVICE_ADDRS_1");
-        ASSERT_FALSE(deviceAddresses.empty());
+        const std::string why = testlan::WhyNotInTestLan();
+        ASSERT_TRUE(why.empty()) << "refusing to start discovery: " << why;
+        programAddresses = {testlan::ProgramAddress(0), testlan::ProgramAddress(1)};
+        ASSERT_FALSE(programAddresses[1].empty()) << "run with testlan run --program-addrs 2";
+        deviceAddress = testlan::DeviceAddress(1);
+        ASSERT_FALSE(deviceAddress.empty());
         setenv("LUMISCA_LOG", logPath.c_str(), 1);
+    }
+
+    // The simulator in dev1 with one device at deviceAddress, described by items.
+    std::unique_ptr<testlan::Simulator> StartSimulator(const std::string& items,
+                                                       std::vector<std::string> options = {}) {
+        std::vector<std::string> args = {"--device",   "address=" + deviceAddress + " " + items,
+                                         "--duration", "120",
+                                         "--counters", countersPath};
+        args.insert(args.end(), options.begin(), options.end());
+        return std::make_unique<testlan::Simulator>(1, args);
+    }
+
+    std::map<std::string, long> Counters(testlan::Simulator& simulator) {
+        return SimulatorCounters(simulator, countersPath);
     }
 
     // Waits for the counters to reach the expected values, then a little longer, so that a
     // datagram too many shows as well.
-    std::map<std::string, long> SettledCounters(CSimulatorProcess& simulator, long queries,
+    std::map<std::string, long> SettledCounters(testlan::Simulator& simulator, long queries,
                                                 long searches) {
         WaitUntil([&] {
-            auto c = simulator.Counters();
+            auto c = Counters(simulator);
             return c["broadcast_queries"] >= queries && c["ssdp_searches"] >= searches;
         });
         usleep(300 * 1000);
-        return simulator.Counters();
+        return Counters(simulator);
     }
 
     CTempFolder folder;
     std::string logPath = folder.File("discovery.log");
+    std::string countersPath = folder.File("simulator.counters");
     std::vector<std::string> programAddresses;
-    std::vector<std::string> deviceAddresses;
+    std::string deviceAddress;
 };
 
 // Start creates the four workers and sends nothing; every search sends one set through them
 // and creates no further worker while the machine stays the same.
 TEST_F(CoordinatorLan, TwoAddressesGiveFourWorkersAndSearchesAddNone) {
-    CSimulatorProcess simulator(
-        "dev1", {"--device", "address=" + deviceAddresses[0] + " id=d1", "--answer", "none"},
-        folder);
-    ASSERT_TRUE(simulator.Ready());
+    const auto simulator = StartSimulator("id=d1", {"--answer", "none"});
+    ASSERT_TRUE(simulator->WaitReady());
 
     StartDiscovery();
     EXPECT_EQ(WorkerPorts(), (std::vector<int>{67, 1900, 1530, 1550}));
     EXPECT_EQ(WorkerKeys(),
               (std::vector<std::string>{"", "", programAddresses[0], programAddresses[1]}));
     usleep(300 * 1000);
-    auto counters = simulator.Counters();
+    auto counters = Counters(*simulator);
     EXPECT_EQ(counters["broadcast_queries"], 0);
     EXPECT_EQ(counters["ssdp_searches"], 0);
 
     SendSearchMessage();
-    counters = SettledCounters(simulator, 1, 3);
+    counters = SettledCounters(*simulator, 1, 3);
     EXPECT_EQ(counters["broadcast_queries"], 1);
     EXPECT_EQ(counters["ssdp_searches"], 3);
 
     SendSearchMessage();
     EXPECT_EQ(WorkerPorts(), (std::vector<int>{67, 1900, 1530, 1550}));
-    counters = SettledCounters(simulator, 2, 6);
+    counters = SettledCounters(*simulator, 2, 6);
     EXPECT_EQ(counters["broadcast_queries"], 2);
     EXPECT_EQ(counters["ssdp_searches"], 6);
     EXPECT_EQ(CountLinesWith(logPath, "SendMessage : pdhcp is NULL "), 2);
@@ -139,10 +143,9 @@ TEST_F(CoordinatorLan, TakenPortRetriesInsideTheWorkerOnly) {
 // One device answers the broadcast query and all three SSDP searches; the registry merges the
 // four hand-overs (one per worker) into one entry, also when the next search repeats them.
 TEST_F(CoordinatorLan, RepliesThroughSeveralWorkersMergeIntoOneEntry) {
-    const std::string device = deviceAddresses[0];
-    CSimulatorProcess simulator(
-        "dev1", {"--device", "address=" + device + " id=merge-1 host=nas1 vendor=Kavem"}, folder);
-    ASSERT_TRUE(simulator.Ready());
+    const std::string device = deviceAddress;
+    const auto simulator = StartSimulator("id=merge-1 host=nas1 vendor=Kavem");
+    ASSERT_TRUE(simulator->WaitReady());
 
     StartDiscovery();
     SendSearchMessage();
@@ -185,10 +188,8 @@ TEST_F(CoordinatorLan, InterfaceChangesBetweenSearchesAddNoWorker) {
     ASSERT_EQ(RunCommand({"ip", "link", "add", "spare2", "type", "veth", "peer", "name", "spare3"}),
               0);
     ASSERT_EQ(RunCommand({"ip", "addr", "add", "198.18.0.9/16", "dev", "spare2"}), 0);
-    CSimulatorProcess simulator(
-        "dev1", {"--device", "address=" + deviceAddresses[0] + " id=d1", "--answer", "none"},
-        folder);
-    ASSERT_TRUE(simulator.Ready());
+    const auto simulator = StartSimulator("id=d1", {"--answer", "none"});
+    ASSERT_TRUE(simulator->WaitReady());
 
     StartDiscovery();
     const std::vector<std::string> keys = {"", "", programAddresses[0], programAddresses[1]};
@@ -197,7 +198,7 @@ TEST_F(CoordinatorLan, InterfaceChangesBetweenSearchesAddNoWorker) {
     ASSERT_EQ(IpAddress("del", programAddresses[1]), 0);
     SendSearchMessage();
     EXPECT_EQ(WorkerKeys(), keys);
-    auto counters = SettledCounters(simulator, 1, 2);
+    auto counters = SettledCounters(*simulator, 1, 2);
     EXPECT_EQ(counters["broadcast_queries"], 1);
     EXPECT_GE(counters["ssdp_searches"], 2);
 
@@ -207,7 +208,7 @@ TEST_F(CoordinatorLan, InterfaceChangesBetweenSearchesAddNoWorker) {
     EXPECT_EQ(WorkerPorts(), (std::vector<int>{67, 1900, 1530, 1550}));
     // The worker of the returned address searches again.
     const long searchesBefore = counters["ssdp_searches"];
-    counters = SettledCounters(simulator, 2, searchesBefore + 3);
+    counters = SettledCounters(*simulator, 2, searchesBefore + 3);
     EXPECT_EQ(counters["broadcast_queries"], 2);
     EXPECT_EQ(counters["ssdp_searches"], searchesBefore + 3);
     StopDiscovery();

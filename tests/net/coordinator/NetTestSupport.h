@@ -1,21 +1,16 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-// Helpers of the coordinator's test-LAN tests. The test program runs in the program host of a
-// LAN that `testlan run` set up; simulated devices run in the device hosts.
+#include "TestLan.h"
 
-// True when this process runs in a test LAN: TESTLAN_NAME is set and every local IPv4
-// address lies in 198.18.0.0/15. Discovery must not start otherwise.
-bool InTestLan(std::string& why);
+// Helpers of the coordinator's test-LAN tests, beside the LAN's own (TestLan.h).
 
-// Runs a command (argument vector, no shell); its exit status, or -1.
+// Runs a command (argument vector, no shell, found on PATH); its exit status, or -1.
 int RunCommand(const std::vector<std::string>& arguments);
 
 // Waits until done() holds or timeout passes; the last result of done().
@@ -27,7 +22,8 @@ class CTempFolder {
 public:
     CTempFolder();
     ~CTempFolder();
-    const std::string& Path() const { return path; }
+    CTempFolder(const CTempFolder&) = delete;
+    CTempFolder& operator=(const CTempFolder&) = delete;
     std::string File(const std::string& name) const { return path + "/" + name; }
 
 private:
@@ -37,25 +33,7 @@ private:
 // Lines of the file that contain text.
 int CountLinesWith(const std::string& file, const std::string& text);
 
-// lumisca-devsim in one device host of the LAN, ended (SIGTERM) with the object.
-class CSimulatorProcess {
-public:
-    // host: "dev1" ...; arguments: the simulator's options besides --counters and --ready.
-    CSimulatorProcess(const std::string& host, const std::vector<std::string>& arguments,
-                      const CTempFolder& folder);
-    ~CSimulatorProcess();
-    CSimulatorProcess(const CSimulatorProcess&) = delete;
-    CSimulatorProcess& operator=(const CSimulatorProcess&) = delete;
-
-    // True once the simulator's sockets listen.
-    bool Ready() const { return ready; }
-    // The simulator's counters now (broadcast_queries, ssdp_searches, answers, ...).
-    std::map<std::string, long> Counters();
-    // Sends a signal to the simulator (SIGHUP: byebye, SIGUSR2: alive).
-    void Signal(int signal) const;
-
-private:
-    pid_t pid = -1;
-    std::string countersPath;
-    bool ready = false;
-};
+// The counters of a simulator started with --counters path (broadcast_queries, ssdp_searches,
+// answers, ...), as it writes them on SIGUSR1.
+std::map<std::string, long> SimulatorCounters(testlan::Simulator& simulator,
+                                              const std::string& path);
