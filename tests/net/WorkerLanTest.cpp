@@ -2,7 +2,9 @@
 // lumisca-devsim playing the devices in the device hosts (testlan run --devices 2).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +68,10 @@ protected:
             const int port = worker->Port();
             EXPECT_TRUE(log.WaitFor(Finish(port), log.Count(Begin(port)))) << port;
         }
+        // Like the coordinator's, the workers are never destroyed: a detached thread may
+        // still be on its last steps after the line it wrote.
+        static auto* retired = new std::vector<std::unique_ptr<CSearchDeviceThread>>;
+        std::move(workers.begin(), workers.end(), std::back_inserter(*retired));
         workers.clear();
         SetFoundDeviceHandler(nullptr);
     }
@@ -114,7 +120,7 @@ protected:
         return testlan::ProgramAddress() + ":" + std::to_string(port);
     }
 
-    WorkerTestLog log{"worker-lan"};
+    WorkerTestLog log;
     std::vector<std::unique_ptr<CSearchDeviceThread>> workers;
 };
 

@@ -44,7 +44,7 @@ protected:
         return ids;
     }
 
-    WorkerTestLog log{"handle-receive"};
+    WorkerTestLog log;
 };
 
 std::string BroadcastReply(std::string_view text, unsigned char type = 1) {

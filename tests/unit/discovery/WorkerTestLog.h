@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,28 +15,32 @@
 
 #include "Log.h"
 
-// Switches the discovery log into a fresh file for one test and reads its messages back
-// (stamps taken off, both line forms); the log goes off again at the end.
+// The discovery log of a test program, in one file for the whole process: the path is set
+// once, before any worker exists, and never changed while worker threads (also those of
+// earlier tests, which are never destroyed) may read it. Each instance reads back the messages
+// logged since it was made (stamps taken off, both line forms).
 class WorkerTestLog {
 public:
-    explicit WorkerTestLog(const std::string& name)
-        : path(std::filesystem::temp_directory_path() /
-               ("lumisca-" + name + "-" + std::to_string(::getpid()) + ".log")) {
-        std::filesystem::remove(path);
-        SetLogFilePath(path.c_str());
-    }
-    ~WorkerTestLog() {
-        SetLogFilePath(nullptr);
-        std::filesystem::remove(path);
-    }
+    WorkerTestLog() : start(AllLines().size()) {}
     WorkerTestLog(const WorkerTestLog&) = delete;
     WorkerTestLog& operator=(const WorkerTestLog&) = delete;
 
+    static const std::filesystem::path& Path() {
+        static const std::filesystem::path path = [] {
+            std::filesystem::path file =
+                std::filesystem::temp_directory_path() /
+                ("lumisca-worker-test-" + std::to_string(::getpid()) + ".log");
+            std::filesystem::remove(file);
+            SetLogFilePath(file.c_str());
+            std::atexit([] { std::filesystem::remove(Path()); });
+            return file;
+        }();
+        return path;
+    }
+
     std::vector<std::string> Messages() const {
-        std::ifstream in(path, std::ios::binary);
         std::vector<std::string> messages;
-        std::string line;
-        while (std::getline(in, line)) {
+        for (std::string line : Lines()) {
             if (!line.empty() && line.back() == '\r') {
                 line.pop_back();
             }
@@ -49,14 +54,11 @@ public:
         return messages;
     }
 
-    // Raw lines, for checking the line form.
+    // Raw lines since this instance was made, for checking the line form.
     std::vector<std::string> Lines() const {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<std::string> lines;
-        std::string line;
-        while (std::getline(in, line)) {
-            lines.push_back(line);
-        }
+        std::vector<std::string> lines = AllLines();
+        lines.erase(lines.begin(),
+                    lines.begin() + static_cast<long>(std::min(start, lines.size())));
         return lines;
     }
 
@@ -78,8 +80,15 @@ public:
         return true;
     }
 
-    const std::filesystem::path& Path() const { return path; }
-
 private:
-    std::filesystem::path path;
+    static std::vector<std::string> AllLines() {
+        std::ifstream in(Path(), std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    std::size_t start;
 };
