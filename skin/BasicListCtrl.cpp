@@ -94,8 +94,14 @@ int CBasicListCtrl::GetNextSelectedItem(int after) const {
 }
 
 void CBasicListCtrl::ApplyBorderInset() {
-    const int inset = (m_nPaintMode & PAINT_BORDER) != 0 ? 1 : 0;
-    setContentsMargins(inset, inset, inset, inset);
+    // A one-pixel frame keeps header, rows and scroll bars one pixel in; PaintBorder draws its
+    // line in the border colour.
+    if ((m_nPaintMode & PAINT_BORDER) != 0) {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+    }
 }
 
 void CBasicListCtrl::TakeOverHeader(QHeaderView& header) {

@@ -82,7 +82,7 @@ bool CreateWindowOf(QWidget& window, const CtrlInfoRecord& record, QWidget* pare
 }
 
 // Steps 1 to 6 of a pass for one record: the object's painting values, its window, the steps of
-// its class, its place and its show state. Whether the window could be made is not examined.
+// its class, its place and its show state.
 template <class Ctrl>
 std::unique_ptr<Ctrl> BuildCtrl(std::unique_ptr<Ctrl> ctrl, unsigned steps,
                                 const CtrlInfoRecord& record, QWidget* parent,
@@ -90,7 +90,7 @@ std::unique_ptr<Ctrl> BuildCtrl(std::unique_ptr<Ctrl> ctrl, unsigned steps,
     ctrl->m_bgColor = CBasicPropertyFrame::ArgbFromColorValue(record.CtrlBGColorValue);
     ctrl->m_borderColor = CBasicPropertyFrame::ArgbFromColorValue(record.CtrlBorderColorValue);
     ctrl->m_nPaintMode = record.CtrlPaintMode;
-    CreateWindowOf(*ctrl, record, parent);
+    const bool created = CreateWindowOf(*ctrl, record, parent);
     if ((steps & kBgImage) != 0) {
         ctrl->SetBgImage(record.CtrlBGPath, record.CtrlBGStatusCount, 0, 0);
     }
@@ -115,8 +115,11 @@ std::unique_ptr<Ctrl> BuildCtrl(std::unique_ptr<Ctrl> ctrl, unsigned steps,
         }
     }
     ctrl->setAccessibleName(!record.CtrlDiscrip.isEmpty() ? record.CtrlDiscrip : record.CtrlText);
-    MoveCtrlWindow(*ctrl, record.CtrlPos);
-    ShowCtrlWindow(*ctrl, record.CtrlShow);
+    // A control without its window stays a hidden object, not a window of its own.
+    if (created) {
+        MoveCtrlWindow(*ctrl, record.CtrlPos);
+        ShowCtrlWindow(*ctrl, record.CtrlShow);
+    }
     return ctrl;
 }
 
