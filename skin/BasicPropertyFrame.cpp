@@ -18,7 +18,7 @@ QRect RectInParent(const QWidget& owner, const QWidget& parent) {
 
 // The parent's own pixels (without its children) under `rect`, as it paints them now.
 QImage RenderParentPiece(QWidget& parent, const QRect& rect) {
-    QImage piece(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage piece(rect.size(), QImage::Format_RGB32);
     piece.fill(Qt::black);
     parent.render(&piece, QPoint(0, 0), QRegion(rect), QWidget::DrawWindowBackground);
     return piece;
@@ -106,8 +106,9 @@ void CBasicPropertyFrame::SetBgImage(const QString& path, int statusCount, int i
     m_nImageX = imageX;
     m_nImageY = imageY;
     m_pBgImage = std::make_unique<QImage>();
-    if (!path.isEmpty()) {
-        m_pBgImage->load(path);
+    if (!path.isEmpty() && m_pBgImage->load(path)) {
+        // The back buffers' own format: drawing it needs no conversion at each paint.
+        m_pBgImage->convertTo(QImage::Format_ARGB32_Premultiplied);
     }
     MeasureBgImage(statusCount);
 }
@@ -203,7 +204,8 @@ void CBasicPropertyFrame::PaintBuffered(QWidget& window,
     if (size.isEmpty()) {
         return;
     }
-    QImage buffer(size, QImage::Format_ARGB32_Premultiplied);
+    // Opaque, like the window's backing store, so the final copy needs no conversion.
+    QImage buffer(size, QImage::Format_RGB32);
     buffer.fill(Qt::black);
     {
         QPainter painter(&buffer);
