@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -31,6 +32,20 @@ std::vector<std::string> WorkerKeys() {
         keys.push_back(entry.strKey);
     }
     return keys;
+}
+
+// A UDP socket bound to (address, port), or -1.
+int BindUdp(const std::string& address, int port) {
+    const int handle = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, address.c_str(), &local.sin_addr);
+    if (handle >= 0 && bind(handle, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        close(handle);
+        return -1;
+    }
+    return handle;
 }
 
 int IpAddress(const char* verb, const std::string& address) {
@@ -114,12 +129,8 @@ TEST_F(CoordinatorLan, TwoAddressesGiveFourWorkersAndSearchesAddNone) {
 // A taken first port moves that worker to 1531 with one retry; the port sequence of the
 // coordinator does not follow: the next address gets 1550, an address added later 1570.
 TEST_F(CoordinatorLan, TakenPortRetriesInsideTheWorkerOnly) {
-    const int blocker = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in taken{};
-    taken.sin_family = AF_INET;
-    taken.sin_port = htons(1530);
-    inet_pton(AF_INET, programAddresses[0].c_str(), &taken.sin_addr);
-    ASSERT_EQ(bind(blocker, reinterpret_cast<sockaddr*>(&taken), sizeof taken), 0);
+    const int blocker1530 = BindUdp(programAddresses[0], 1530);
+    ASSERT_GE(blocker1530, 0);
 
     StartDiscovery();
     EXPECT_EQ(WorkerPorts(), (std::vector<int>{67, 1900, 1531, 1550}));
@@ -137,7 +148,30 @@ TEST_F(CoordinatorLan, TakenPortRetriesInsideTheWorkerOnly) {
     EXPECT_EQ(WorkerPorts(), (std::vector<int>{67, 1900, 1531, 1550, 1570}));
     EXPECT_EQ(WorkerKeys().back(), added);
     StopDiscovery();
-    close(blocker);
+    close(blocker1530);
+}
+
+// A worker whose socket never opened stays in the list: it is searched through (and fails,
+// logged) and told to exit like the others. Per-interface workers log their exit in the
+// ordinary form, the others in the precise form; the log's closing line comes last.
+TEST_F(CoordinatorLan, WorkerWithoutSocketIsStillSearchedAndStopped) {
+    const int blocker67 = BindUdp("0.0.0.0", 67);
+    ASSERT_GE(blocker67, 0);
+
+    StartDiscovery();
+    EXPECT_EQ(WorkerPorts(), (std::vector<int>{67, 1900, 1530, 1550}));
+    EXPECT_EQ(CountLinesWith(logPath, "SendThread 67 : Create Search Device Work Thread Error"), 1);
+    SendSearchMessage();
+    EXPECT_EQ(CountLinesWith(logPath, "SendThread 67 : Send Broadcast Search Error : "), 1);
+    StopDiscovery();
+
+    const std::string exitLine = " : Exit Search Device Tread , bExitSock : 1  ";
+    EXPECT_EQ(CountLinesWith(logPath, "--]*SendThread 67" + exitLine), 1);
+    EXPECT_EQ(CountLinesWith(logPath, "--]*SendThread 1900" + exitLine), 1);
+    EXPECT_EQ(CountLinesWith(logPath, "SendThread 1530" + exitLine + "*["), 1);
+    EXPECT_EQ(CountLinesWith(logPath, "SendThread 1550" + exitLine + "*["), 1);
+    EXPECT_EQ(CountLinesWith(logPath, "------Exit Log System-------"), 1);
+    close(blocker67);
 }
 
 // One device answers the broadcast query and all three SSDP searches; the registry merges the
