@@ -1,0 +1,115 @@
+// Shows a borderless window built wholly from the shipped English layout by the creation passes,
+// with the device list's header set up as the main dialog sets it and a few made-up rows, for a
+// look at the real thing (under Xvfb, captured with `import`). Uses a working folder of its own
+// under LUMISCA_BASE_DIR (a fresh temporary folder when that is unset). Starts no search.
+//   skin_layout_window_demo [--quit-after MS]
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "BaseFolder.h"
+#include "BasicNoneBorderDlg.h"
+#include "LayoutCreationPasses.h"
+#include "LayoutFonts.h"
+#include "StandardListCtrl.h"
+
+namespace {
+
+const QString kSources = QStringLiteral(LUMISCA_SOURCE_DIR);
+
+void CopyShippedFiles() {
+    const QString work = GetWorkFolderPath();
+    const QString pictures = GetPictureFolderPath();
+    QDir().mkpath(pictures);
+    QFile::copy(kSources + QStringLiteral("/resources/layouts/WndLayoutInfo_en.xml"),
+                work + QStringLiteral("/WndLayoutInfo.xml"));
+    const QDir shipped(kSources + QStringLiteral("/resources/pictures"));
+    for (const QString& name : shipped.entryList(QDir::Files)) {
+        QFile::copy(shipped.filePath(name), pictures + u'/' + name);
+    }
+}
+
+class CLayoutWindow : public CBasicNoneBorderDlg {
+public:
+    CLayoutWindow() {
+        SetRegionBitmap(GetPictureFolderPath() + QStringLiteral("/SearchDevice_BlackGround.bmp"));
+    }
+
+    bool OnInitDialog() override {
+        CBasicNoneBorderDlg::OnInitDialog();
+        LoadLayoutFile(QStringLiteral("\\KavemSearchTools\\WndLayoutInfo.xml"), 201,
+                       QStringLiteral("Standard"));
+        FillDeviceList();
+        return true;
+    }
+
+    void CreateLayoutCtrls() override {
+        DestroyLayoutFonts();
+        DestroyLayoutCtrls();
+        RunCreationPasses(*this, this);
+    }
+
+    void DrawBackground(QPainter& paintContext) override {
+        PaintBackground(nullptr, this, paintContext);
+        CaptureButtonBackgrounds(this, paintContext);
+        CaptureStaticBackgrounds(this, paintContext);
+    }
+
+private:
+    void FillDeviceList() {
+        auto* list = dynamic_cast<CStandardListCtrl*>(FindListCtrl(2105));
+        if (list == nullptr) {
+            qWarning("the layout made no device list");
+            return;
+        }
+        list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | LVS_EX_GRIDLINES);
+        list->m_header.SetBgImage(GetPictureFolderPath() + QStringLiteral("/headerbackground.png"),
+                                  1, 0, 0);
+        list->m_header.SetClipImage(GetPictureFolderPath() + QStringLiteral("/headerclip.png"));
+        list->SetHeaderFont(
+            GetLayoutString(QStringLiteral("SEARCH_DEVICE_LIST_HEADER_FONT_NAME")),
+            GetLayoutString(QStringLiteral("SEARCH_DEVICE_LIST_HEADER_FONT_SIZE")).toInt());
+        list->SetHeaderTextColor(
+            GetLayoutString(QStringLiteral("SEARCH_DEVICE_LIST_HEADER_FONT_COLOR")));
+        list->m_header.m_fHeightScale = 0.9f;
+        list->InsertColumn(0, GetLayoutString(QStringLiteral("SEARCH_DEVICE_LIST_ITEM_NAME")),
+                           Qt::AlignLeft, 96);
+        list->InsertColumn(1, GetLayoutString(QStringLiteral("SEARCH_DEVICE_LIST_ITEM_IP")),
+                           Qt::AlignCenter, 122);
+        list->InsertColumn(2, GetLayoutString(QStringLiteral("SEARCH_DEVICE_LIST_ITEM_TYPE")),
+                           Qt::AlignCenter, 88);
+        const char* rows[][3] = {{"nas-office", "198.18.0.21", "HomeNas"},
+                                 {"media&backup", "198.18.0.37", "HomeNas Pro"},
+                                 {"<b>lab</b>", "198.18.1.5", "HomeNas"}};
+        for (const auto& row : rows) {
+            list->InsertItem(0, QString());
+            for (int column = 0; column < 3; ++column) {
+                list->SetItemText(0, column, QString::fromUtf8(row[column]));
+            }
+        }
+        list->topLevelItem(1)->setSelected(true);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir base;
+    if (qEnvironmentVariableIsEmpty("LUMISCA_BASE_DIR")) {
+        qputenv("LUMISCA_BASE_DIR", base.path().toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    InstallLayoutFonts();
+    CopyShippedFiles();
+    CLayoutWindow window;
+    window.show();
+    const QStringList args = app.arguments();
+    const qsizetype quit = args.indexOf(QStringLiteral("--quit-after"));
+    if (quit >= 0 && quit + 1 < args.size()) {
+        QTimer::singleShot(args[quit + 1].toInt(), &app, &QApplication::quit);
+    }
+    return app.exec();
+}
