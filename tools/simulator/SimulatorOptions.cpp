@@ -130,7 +130,8 @@ std::string Usage() {
                           broadcast, ssdp, alive, byebye (with --fault applied)
   --flood N --rate R --to ADDRESS:PORT   send N broadcast (--send broadcast, default) or ssdp
                           replies at R per second, identities id-0 ... id-(N-1), then exit
-  --counters FILE         write the counters there at exit and on SIGUSR1
+  --counters FILE         write the counters there at exit and on SIGUSR1 (with --flood:
+                          the flood's report instead of standard output)
   --ready FILE            create FILE once the sockets listen
 Signals: SIGUSR1 prints the counters, SIGUSR2 sends alive, SIGHUP sends byebye,
 SIGINT/SIGTERM end the run (with --byebye first).

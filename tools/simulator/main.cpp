@@ -1,6 +1,8 @@
 // lumisca-devsim: simulated devices for the test LAN. Never run it in the machine's own
 // network namespace: it answers broadcasts and sends to the multicast group.
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "DatagramFlood.h"
 #include "DeviceSimulator.h"
@@ -24,8 +26,14 @@ int main(int argc, char** argv) {
             std::cerr << "lumisca-devsim: " << error << "\n";
             return 1;
         }
-        std::cout << "flood_sent=" << result.sent << "\nflood_errors=" << result.errors
-                  << "\nflood_seconds=" << result.seconds << "\n";
+        std::ostringstream report;
+        report << "flood_sent=" << result.sent << "\nflood_errors=" << result.errors
+               << "\nflood_seconds=" << result.seconds << "\n";
+        if (options.countersPath.empty()) {
+            std::cout << report.str();
+        } else {
+            std::ofstream(options.countersPath) << report.str();
+        }
         return 0;
     }
     CDeviceSimulator simulator(options);
