@@ -16,8 +16,9 @@ namespace {
 constexpr int kFirstCommandPort = 1530;
 constexpr int kCommandPortStep = 20;
 
-// Touched only by the user-interface thread.
-std::vector<WorkerEntry> workerList;
+// Touched only by the user-interface thread. Like its workers, the list is never destroyed:
+// detached receive threads may still run on the workers while the process exits.
+std::vector<WorkerEntry>& workerList = *new std::vector<WorkerEntry>;
 int nextCommandPort = kFirstCommandPort;
 
 void AddWorker(const std::string& key, CSearchDeviceThread* worker, int port, bool testCreate) {
