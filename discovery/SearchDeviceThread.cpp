@@ -55,6 +55,17 @@ boost::system::error_code ToErrorCode(const std::system_error& error) {
     return {error.code().value(), boost::system::system_category()};
 }
 
+// Inside a catch block: the description of what was thrown.
+std::string DescribeCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 }  // namespace
 
 CSearchDeviceThread::CSearchDeviceThread() : socket(ioContext) {
@@ -88,8 +99,14 @@ bool CSearchDeviceThread::CreateSocketAndThread(const SocketSetUp& setUp) {
     bExitSock = false;
     bRetartSock = false;
     boost::system::error_code ec;
-    if (OpenAndBind(setUp, ec) && StartReceiveThread(ec)) {
-        return true;
+    try {
+        if (OpenAndBind(setUp, ec) && StartReceiveThread(ec)) {
+            return true;
+        }
+    } catch (const std::system_error& error) {
+        ec = ToErrorCode(error);  // a lock that could not be taken
+    } catch (const std::bad_alloc&) {
+        ec = boost::system::errc::make_error_code(boost::system::errc::not_enough_memory);
     }
     {
         std::lock_guard lock(workerLock);
@@ -296,10 +313,10 @@ int CSearchDeviceThread::Run() {
             restartingOwnSocket = false;
         }
         WriteLogPrecise("SendThread %d : Finish Search Device Work Thread  ", nPort);
-    } catch (const std::exception& error) {
+    } catch (...) {
         restartingOwnSocket = false;
         WriteLog("SendThread %d : Create Socket Protocolt Server Error : %s  ", nPort,
-                 error.what());
+                 DescribeCurrentException().c_str());
     }
     return 0;
 }
