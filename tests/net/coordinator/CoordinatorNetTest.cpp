@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -149,6 +150,49 @@ TEST_F(CoordinatorLan, TakenPortRetriesInsideTheWorkerOnly) {
     EXPECT_EQ(WorkerKeys().back(), added);
     StopDiscovery();
     close(blocker1530);
+}
+
+// With all 21 ports from 1530 taken on the first address, that worker gives up after its 20th
+// retry (port 1550) for good, also at later searches; the second address still gets 1550.
+TEST_F(CoordinatorLan, RetriesEndAfterTwentyPorts) {
+    std::vector<int> blockers;
+    for (int port = 1530; port <= 1550; ++port) {
+        blockers.push_back(BindUdp(programAddresses[0], port));
+        ASSERT_GE(blockers.back(), 0);
+    }
+
+    StartDiscovery();
+    EXPECT_EQ(WorkerPorts(), (std::vector<int>{67, 1900, 1550, 1550}));
+    EXPECT_EQ(WorkerKeys()[2], programAddresses[0]);
+    EXPECT_EQ(CountLinesWith(logPath, "Test Create Search Device Work Thread"), 20);
+    EXPECT_EQ(CountLinesWith(logPath, "testCount = 20, port = 1550  "), 1);
+    SendSearchMessage();
+    EXPECT_EQ(CountLinesWith(logPath, "Test Create Search Device Work Thread"), 20);
+    EXPECT_EQ(CountLinesWith(logPath, "SendThread 1550 : Send Search Device Error : "), 1);
+    StopDiscovery();
+    for (const int blocker : blockers) {
+        close(blocker);
+    }
+}
+
+// Announcements to the group reach the SSDP worker only; the per-interface workers, which
+// join no group, hear nothing of them.
+TEST_F(CoordinatorLan, AnnouncementsReachOnlyTheSsdpWorker) {
+    StartDiscovery();
+    const auto simulator = StartSimulator("id=alive-1 vendor=ORVEN", {"--answer", "none"});
+    ASSERT_TRUE(simulator->WaitReady());
+    simulator->Signal(SIGUSR2);  // ssdp:alive for its device
+    const auto handedOverBy = [&](int port) {
+        const std::string p = std::to_string(port);
+        return CountLinesWith(
+            logPath, "Handle " + p + " : Search " + p + " Thread Find Device ID : alive-1");
+    };
+    EXPECT_TRUE(WaitUntil([&] { return handedOverBy(1900) == 1; }));
+    usleep(300 * 1000);
+    EXPECT_EQ(handedOverBy(1530) + handedOverBy(1550) + handedOverBy(67), 0);
+    ASSERT_EQ(CDeviceRegistry::GetInstance().Snapshot().size(), 1u);
+    EXPECT_EQ(CDeviceRegistry::GetInstance().Snapshot()[0].nType, kMessageAlive);
+    StopDiscovery();
 }
 
 // A worker whose socket never opened stays in the list: it is searched through (and fails,
