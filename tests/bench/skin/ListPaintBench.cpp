@@ -1,12 +1,10 @@
 // One repaint of the task list and of the device list, each holding many rows, through the real
 // paint path (offscreen platform, backing store). Only the rows in sight are drawn, so the cost
-// should not grow with the item count nor with the scroll position.
+// should not grow with the item count nor with the scroll position. Runs in skin_paint_bench.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QWindow>
+#include <QTest>
 
-#include "LayoutFonts.h"
 #include "ShowTaskListCtrl.h"
 #include "StandardListCtrl.h"
 
@@ -14,11 +12,7 @@ namespace {
 
 void ShowExposed(QWidget& window) {
     window.show();
-    for (int i = 0; i < 1000 && !(window.windowHandle() && window.windowHandle()->isExposed());
-         ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    if (!window.windowHandle()->isExposed()) {
+    if (!QTest::qWaitForWindowExposed(&window)) {
         qFatal("the window never became exposed");
     }
 }
@@ -100,15 +94,3 @@ void BM_StandardListRepaint(benchmark::State& state) {
 BENCHMARK(BM_StandardListRepaint)->ArgName("rows")->Arg(10)->Arg(1000);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    InstallLayoutFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
