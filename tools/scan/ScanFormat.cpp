@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "LocalText.h"
+
 namespace {
 
 constexpr std::size_t kColumns = 5;
@@ -30,7 +32,7 @@ QString TableLine(const Row& row, const std::array<qsizetype, kColumns>& widths)
 
 QString RecordString(const char (&field)[kRecordTextSize]) {
     const std::string_view text = RecordText(field);
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    return LocalToWide(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 QString PrintableText(const QString& text) {

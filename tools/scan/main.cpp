@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "DeviceRegistry.h"
+#include "LocalText.h"
 #include "RegistryChanges.h"
 #include "ScanFormat.h"
 #include "ScanOptions.h"
@@ -67,7 +68,7 @@ void WatchRegistry(std::FILE* out) {
         std::vector<DeviceRecord> now = CDeviceRegistry::GetInstance().Snapshot();
         for (const RegistryChange& change : CompareSnapshots(shown, now)) {
             const QString line = FormatChangeLine(ChangeName(change.kind), change.device);
-            Print(out, (line + u'\n').toLocal8Bit());
+            Print(out, WideToLocal(line + u'\n'));
         }
         shown = std::move(now);
         std::this_thread::sleep_for(kWatchPeriod);
@@ -79,7 +80,7 @@ int UsageError(const QString& error) {
                  "lumisca-scan: %s\n"
                  "Usage: lumisca-scan [--timeout SECONDS] [--json | --watch]\n"
                  "Try 'lumisca-scan --help' for more information.\n",
-                 error.toLocal8Bit().constData());
+                 WideToLocal(error).constData());
     return 2;
 }
 
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     }
     const ScanOptions& options = parsed.options;
     if (options.help) {
-        Print(stdout, parsed.helpText.toLocal8Bit());
+        Print(stdout, WideToLocal(parsed.helpText));
         return 0;
     }
 
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<DeviceRecord> devices = registry.Snapshot();
     StopDiscovery();
-    Print(out, options.json ? FormatDeviceJson(devices) : FormatDeviceTable(devices).toLocal8Bit());
+    Print(out, options.json ? FormatDeviceJson(devices) : WideToLocal(FormatDeviceTable(devices)));
     // The workers' receive threads are detached and may still be ending: leave without
     // running static destructors under them.
     std::fflush(nullptr);
