@@ -20,7 +20,6 @@
 namespace {
 
 constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
-constexpr auto kWaitStep = std::chrono::milliseconds(20);
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -52,13 +51,6 @@ std::FILE* TakeResultOutput() {
 void Print(std::FILE* out, const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
     std::fflush(out);
-}
-
-void WaitFor(double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(kWaitStep);
-    }
 }
 
 void WatchRegistry(std::FILE* out) {
@@ -106,7 +98,7 @@ int main(int argc, char** argv) {
     if (options.watch) {
         WatchRegistry(out);
     } else {
-        WaitFor(options.timeoutSeconds);
+        std::this_thread::sleep_for(std::chrono::duration<double>(options.timeoutSeconds));
     }
     const std::vector<DeviceRecord> devices = registry.Snapshot();
     StopDiscovery();
