@@ -144,7 +144,12 @@ QProcess* CE2eSession::StartProgram(const Options& options) {
                     QStringLiteral("--inh-caps=+net_bind_service"),
                     QStringLiteral("--ambient-caps=+net_bind_service"), QStringLiteral("env"),
                     QStringLiteral("-i")} +
-            environment + QStringList{m_root.filePath(QStringLiteral("bin/lumisca"))});
+            environment + options.wrapper +
+            QStringList{m_root.filePath(QStringLiteral("bin/lumisca"))});
+}
+
+void CE2eSession::ClearTrace() const {
+    QFile::remove(m_root.filePath(QStringLiteral("home/trace.jsonl")));
 }
 
 QList<QJsonObject> CE2eSession::Trace() const {

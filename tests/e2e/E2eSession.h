@@ -25,8 +25,9 @@ public:
 
     struct Options {
         QString display;
-        QString baseFolder;  // empty: a fresh folder of the program's user
-        QString listing;     // what the stand-in `gio mount -l` prints
+        QString baseFolder;   // empty: a fresh folder of the program's user
+        QString listing;      // what the stand-in `gio mount -l` prints
+        QStringList wrapper;  // a command the program runs under, such as /usr/bin/time -v
     };
     // Starts a copy of Lumisca; each copy has its own process object, all share one user.
     QProcess* StartProgram(const Options& options);
@@ -36,6 +37,7 @@ public:
 
     // The dialog's trace lines so far, and waiting for one that satisfies `test`.
     QList<QJsonObject> Trace() const;
+    void ClearTrace() const;
     bool WaitForTrace(const std::function<bool(const QJsonObject&)>& test, int timeoutMs,
                       QJsonObject* found = nullptr) const;
 
