@@ -58,6 +58,10 @@ CShowTaskListCtrl::CShowTaskListCtrl(QWidget* parent) : CBasicDrawListCtrl(paren
 }
 
 CShowTaskListCtrl::~CShowTaskListCtrl() {
+    // The base destructors delete the model, which then signals a reset: by then this object is
+    // no task list any more, so its handlers must be gone.
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(&m_header, nullptr, this, nullptr);
     ReleaseHeader(m_header);
 }
 

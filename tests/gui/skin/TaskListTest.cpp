@@ -220,8 +220,8 @@ TEST_F(TaskListTest, ScrollBarsOfTheListFollowTheContent) {
     EXPECT_EQ(m_list.m_vScroll.maximum(), 190 - 164);
 
     // 170 high (fits only without a horizontal bar), 190 wide (only without a vertical bar).
-    m_list.takeTopLevelItem(0);
-    m_list.takeTopLevelItem(0);
+    delete m_list.takeTopLevelItem(0);  // taken items belong to the caller
+    delete m_list.takeTopLevelItem(0);
     m_list.header()->resizeSection(0, 30);
     m_list.UpdateScrollBars();
     EXPECT_TRUE(m_list.m_vScroll.isHidden());
