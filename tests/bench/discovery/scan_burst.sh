@@ -36,8 +36,7 @@ run_size() { # N
     pids=()
     left=$n
     for ((i = 1; i <= hosts; i++)); do
-        # shellcheck disable=SC1090
-        addresses=$(. /run/lumisca-testlan/"$name".env; eval echo "\$TESTLAN_DEVICE_ADDRS_$i")
+        addresses=$("$testlan" exec "$name" "dev$i" -- printenv "TESTLAN_DEVICE_ADDRS_$i")
         : >"$work/devices$i"
         j=0
         for a in $addresses; do
