@@ -177,6 +177,27 @@ TEST_F(WorkerLan, AliveAddsAndByebyeRemoves) {
     EXPECT_TRUE(WaitForEmptyRegistry());
 }
 
+// A device that answers every search three times, late: the broadcast worker hands its answer
+// over once per search, the SSDP worker every other time.
+TEST_F(WorkerLan, RepeatedRepliesFollowEachWorkersRule) {
+    testlan::Simulator device(1, {"--device", kDeviceA, "--repeat", "3", "--delay", "200"});
+    ASSERT_TRUE(device.WaitReady());
+    auto& broadcast = Start<CSearchDeviceBroadcastThread>(67);
+    auto& ssdp = Start<CSearchDeviceMulticastThread>(1900);
+    Search(broadcast);
+    Search(ssdp);
+    ASSERT_TRUE(log.WaitFor("SendThread 67 : Handle Broadcast Recive Information  ", 3));
+    EXPECT_EQ(log.Count("SendThread 67 : Handle Broadcast Recive Information Success "), 1);
+    EXPECT_EQ(log.Count("SendThread 67 : Handle Broadcast Recive Information Fail "), 2);
+    // First and third handed over, the second dropped.
+    ASSERT_TRUE(
+        log.WaitFor("SendThread 1900 : Handle Mulitcast Recive Information Success, type = 1 ", 2));
+    EXPECT_EQ(
+        log.Count(
+            "SendThread 1900 : Handle Mulitcast Recive Information Fail : Old Device, type = 1 "),
+        1);
+}
+
 TEST_F(WorkerLan, Datagram1024IsHandedOverWhole) {
     Start<CSearchDeviceMulticastThread>(1900);
     // The message's identity ends with its last two bytes: cut by one, it would be dropped.
