@@ -16,10 +16,18 @@ QRect RectInParent(const QWidget& owner, const QWidget& parent) {
     return QRect(parent.mapFromGlobal(owner.mapToGlobal(QPoint(0, 0))), owner.size());
 }
 
+// An opaque buffer of `size` in the window's pixels (more than one per unit on a dense screen);
+// opaque like the window's backing store, so the final copy needs no conversion.
+QImage MakeBuffer(const QSize& size, qreal pixelRatio) {
+    QImage buffer(size * pixelRatio, QImage::Format_RGB32);
+    buffer.setDevicePixelRatio(pixelRatio);
+    buffer.fill(Qt::black);
+    return buffer;
+}
+
 // The parent's own pixels (without its children) under `rect`, as it paints them now.
 QImage RenderParentPiece(QWidget& parent, const QRect& rect) {
-    QImage piece(rect.size(), QImage::Format_RGB32);
-    piece.fill(Qt::black);
+    QImage piece = MakeBuffer(rect.size(), parent.devicePixelRatioF());
     parent.render(&piece, QPoint(0, 0), QRegion(rect), QWidget::DrawWindowBackground);
     return piece;
 }
@@ -172,7 +180,10 @@ void CBasicPropertyFrame::CaptureBackground(QPainter& paintContext, QWidget* ctr
     if (buffer == nullptr) {
         return;
     }
-    m_bkCache = buffer->copy(RectInParent(*ctrlWindow, *parentWindow));
+    const qreal ratio = buffer->devicePixelRatio();
+    const QRect rect = RectInParent(*ctrlWindow, *parentWindow);
+    m_bkCache = buffer->copy(QRect(rect.topLeft() * ratio, rect.size() * ratio));
+    m_bkCache.setDevicePixelRatio(ratio);
 }
 
 void CBasicPropertyFrame::DrawImageSlice(QPainter& painter, int index, int x, int y) const {
@@ -204,9 +215,7 @@ void CBasicPropertyFrame::PaintBuffered(QWidget& window,
     if (size.isEmpty()) {
         return;
     }
-    // Opaque, like the window's backing store, so the final copy needs no conversion.
-    QImage buffer(size, QImage::Format_RGB32);
-    buffer.fill(Qt::black);
+    QImage buffer = MakeBuffer(size, window.devicePixelRatioF());
     {
         QPainter painter(&buffer);
         drawWindow(painter);
