@@ -144,7 +144,8 @@ void CDeviceSimulator::OnDatagram(const char* data, std::size_t size, const Udp:
         if (options.answerBroadcast) {
             AnswerQuery(sender);
         }
-    } else if (text.starts_with("M-SEARCH")) {
+    } else if (text.starts_with("M-SEARCH") &&
+               (text.find(kSsdpDeviceType) != text.npos || text.find("ssdp:all") != text.npos)) {
         ++counters.ssdpSearches;
         if (options.answerSsdp) {
             AnswerSearch(sender);

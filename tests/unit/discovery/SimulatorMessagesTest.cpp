@@ -1,0 +1,94 @@
+// The simulator's datagrams are what the tests rely on: sizes, faults and device lines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BroadcastReplyReader.h"
+#include "DeviceMessages.h"
+#include "SsdpMessageReader.h"
+
+namespace {
+
+SimulatedDevice Device() {
+    SimulatedDevice device;
+    std::string error;
+    EXPECT_TRUE(
+        ParseDeviceLine("address=198.18.1.10 id=A1 host=nas1 vendor=ORVEN product=P9 "
+                        "firmware=3.0 extra=1.05 port=8080",
+                        device, error))
+        << error;
+    return device;
+}
+
+TEST(SimulatorMessages, DeviceLine) {
+    const SimulatedDevice device = Device();
+    EXPECT_EQ(device.address, "198.18.1.10");
+    EXPECT_EQ(device.vendor, "ORVEN");
+    EXPECT_EQ(device.webPort, 8080);
+    for (const char* bad : {"id=A1", "address=198.18.1.10 colour=red", "address=1 port=x",
+                            "address=198.18.1.10 novalue"}) {
+        SimulatedDevice other;
+        std::string error;
+        EXPECT_FALSE(ParseDeviceLine(bad, other, error)) << bad;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// The largest datagram a worker takes is still a whole message; one byte less is not.
+TEST(SimulatorMessages, SizedSsdpReplyNeedsItsLastByte) {
+    const std::string reply = BuildSizedSsdpReply(Device(), 1024);
+    ASSERT_EQ(reply.size(), 1024u);
+    DeviceRecord record;
+    ASSERT_TRUE(ReadSsdpMessage(reply.data(), reply.size(), "198.18.1.10", record));
+    EXPECT_EQ(RecordText(record.szId), "A1");
+    EXPECT_FALSE(ReadSsdpMessage(reply.data(), reply.size() - 1, "198.18.1.10", record));
+    EXPECT_EQ(BuildSsdpReply(Device(), DeviceFault::kSize1025).size(), 1025u);
+}
+
+TEST(SimulatorMessages, SsdpFaults) {
+    DeviceRecord record;
+    const std::string good = BuildSsdpReply(Device(), DeviceFault::kNone);
+    ASSERT_TRUE(ReadSsdpMessage(good.data(), good.size(), "x", record));
+    EXPECT_EQ(RecordText(record.szIP), "198.18.1.10");
+    EXPECT_EQ(RecordText(record.szExtra), "1.05");
+    const std::string noLocation = BuildSsdpReply(Device(), DeviceFault::kNoLocation);
+    ASSERT_TRUE(ReadSsdpMessage(noLocation.data(), noLocation.size(), "198.18.9.9", record));
+    EXPECT_EQ(RecordText(record.szIP), "198.18.9.9");
+    const std::string noPort = BuildSsdpReply(Device(), DeviceFault::kLocationNoPort);
+    ASSERT_TRUE(ReadSsdpMessage(noPort.data(), noPort.size(), "x", record));
+    EXPECT_TRUE(RecordText(record.szIP).starts_with("198.18.1.10/description.xml"));
+    const std::string noFirmware = BuildSsdpReply(Device(), DeviceFault::kServerNoFirmware);
+    EXPECT_FALSE(ReadSsdpMessage(noFirmware.data(), noFirmware.size(), "x", record));
+    const std::string noRoot = BuildSsdpNotify(Device(), true, {}, DeviceFault::kNoRootDevice);
+    EXPECT_FALSE(ReadSsdpMessage(noRoot.data(), noRoot.size(), "x", record));
+    const std::string tab = BuildSsdpNotify(Device(), false, {"\t", ""}, DeviceFault::kNone);
+    ASSERT_TRUE(ReadSsdpMessage(tab.data(), tab.size(), "x", record));
+    EXPECT_EQ(record.nType, kMessageGoodbye);
+}
+
+TEST(SimulatorMessages, BroadcastFaults) {
+    struct Case {
+        DeviceFault fault;
+        std::size_t size;
+        BroadcastReplyResult result;
+    };
+    const Case cases[] = {
+        {DeviceFault::kNone, 148, BroadcastReplyResult::kDevice},
+        {DeviceFault::kZeroLength, 0, BroadcastReplyResult::kWrongSize},
+        {DeviceFault::kSize147, 147, BroadcastReplyResult::kWrongSize},
+        {DeviceFault::kSize149, 149, BroadcastReplyResult::kWrongSize},
+        {DeviceFault::kSize1025, 1025, BroadcastReplyResult::kWrongSize},
+        {DeviceFault::kWrongFirstByte, 148, BroadcastReplyResult::kNotDevice},
+    };
+    for (const Case& c : cases) {
+        const std::string answer = BuildBroadcastAnswer(Device(), 1, c.fault);
+        EXPECT_EQ(answer.size(), c.size);
+        DeviceRecord record;
+        EXPECT_EQ(ReadBroadcastReply(reinterpret_cast<const unsigned char*>(answer.data()),
+                                     answer.size(), "198.18.1.10", record),
+                  c.result)
+            << c.size;
+    }
+}
+
+}  // namespace
