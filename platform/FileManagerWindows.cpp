@@ -3,14 +3,11 @@
 #include <QByteArray>
 #include <QList>
 
-#include <xcb/xcb.h>
-
 #include <array>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 
 #include "ShareMatch.h"
+#include "XcbClient.h"
 
 namespace {
 
@@ -22,21 +19,6 @@ constexpr std::array<QStringView, 9> kFileManagerClasses = {
 
 // The longest property read; titles and class names are far shorter.
 constexpr uint32_t kMaxPropertyWords = 4096;
-// _NET_CLOSE_WINDOW source: a request on the user's behalf.
-constexpr uint32_t kSourceUserAction = 2;
-
-struct ConnectionCloser {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-using Connection = std::unique_ptr<xcb_connection_t, ConnectionCloser>;
-
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
 
 QByteArray ReadProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                         xcb_atom_t type) {
@@ -75,20 +57,6 @@ TopLevelWindowInfo DescribeWindow(xcb_connection_t* connection, const Atoms& ato
     return info;
 }
 
-void AskToClose(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t root,
-                xcb_window_t window) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = atoms.closeWindow;
-    event.data.data32[0] = XCB_CURRENT_TIME;
-    event.data.data32[1] = kSourceUserAction;
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&event));
-}
-
 }  // namespace
 
 bool IsDeviceFileManagerWindow(const TopLevelWindowInfo& window, QStringView address) {
@@ -100,22 +68,11 @@ bool IsDeviceFileManagerWindow(const TopLevelWindowInfo& window, QStringView add
 }
 
 void CloseDeviceFileManagerWindows(const QString& address) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+    xcb_window_t root = 0;
+    const XcbConnection connection = ConnectToDisplay(root);
+    if (!connection) {
         return;
     }
-    int screenNumber = 0;
-    Connection connection(xcb_connect(nullptr, &screenNumber));
-    if (xcb_connection_has_error(connection.get())) {
-        return;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
-        xcb_screen_next(&screens);
-    }
-    if (screens.rem == 0) {
-        return;
-    }
-    const xcb_window_t root = screens.data->root;
     const Atoms atoms{InternAtom(connection.get(), "_NET_CLIENT_LIST"),
                       InternAtom(connection.get(), "_NET_WM_NAME"),
                       InternAtom(connection.get(), "UTF8_STRING"),
@@ -125,7 +82,8 @@ void CloseDeviceFileManagerWindows(const QString& address) {
     for (qsizetype i = 0; i < list.size() / qsizetype(sizeof(xcb_window_t)); ++i) {
         if (IsDeviceFileManagerWindow(DescribeWindow(connection.get(), atoms, windows[i]),
                                       address)) {
-            AskToClose(connection.get(), atoms, root, windows[i]);
+            SendRootMessage(connection.get(), root, windows[i], atoms.closeWindow,
+                            {XCB_CURRENT_TIME, kEwmhSourceUser, 0, 0, 0});
         }
     }
     xcb_flush(connection.get());
