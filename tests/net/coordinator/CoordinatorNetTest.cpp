@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "DeviceRegistry.h"
+#include "Log.h"
 #include "NetTestSupport.h"
 #include "SearchCoordinator.h"
 #include "SearchDeviceThread.h"
@@ -63,6 +64,13 @@ protected:
         deviceAddress = testlan::DeviceAddress(1);
         ASSERT_FALSE(deviceAddress.empty());
         setenv("LUMISCA_LOG", logPath.c_str(), 1);
+    }
+
+    // Receive threads, detached, may still log their end: the log goes off before its
+    // folder is removed.
+    void TearDown() override {
+        SetLogFilePath(nullptr);
+        usleep(100 * 1000);
     }
 
     // The simulator in dev1 with one device at deviceAddress, described by items.
