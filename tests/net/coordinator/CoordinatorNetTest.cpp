@@ -203,6 +203,24 @@ TEST_F(CoordinatorLan, AnnouncementsReachOnlyTheSsdpWorker) {
     StopDiscovery();
 }
 
+// New addresses get their workers in interface order first, address order second: the
+// address on the later interface comes last although it is the lower one.
+TEST_F(CoordinatorLan, NewAddressesFollowInterfaceThenAddressOrder) {
+    StartDiscovery();
+    ASSERT_EQ(RunCommand({"ip", "link", "add", "spare0", "type", "veth", "peer", "name", "spare1"}),
+              0);
+    ASSERT_EQ(RunCommand({"ip", "addr", "add", "198.18.0.6/16", "dev", "spare0"}), 0);
+    ASSERT_EQ(RunCommand({"ip", "link", "set", "spare0", "up"}), 0);
+    ASSERT_EQ(IpAddress("add", "198.18.0.7"), 0);
+
+    SendSearchMessage();
+    EXPECT_EQ(WorkerKeys(),
+              (std::vector<std::string>{"", "", programAddresses[0], programAddresses[1],
+                                        "198.18.0.7", "198.18.0.6"}));
+    EXPECT_EQ(WorkerPorts(), (std::vector<int>{67, 1900, 1530, 1550, 1570, 1590}));
+    StopDiscovery();
+}
+
 // A worker whose socket never opened stays in the list: it is searched through (and fails,
 // logged) and told to exit like the others. Per-interface workers log their exit in the
 // ordinary form, the others in the precise form; the log's closing line comes last.
