@@ -272,8 +272,13 @@ TEST_F(DialogTest, LayoutFileBuildsTheDialogAndFitsItsTemplateControls) {
     EXPECT_EQ(dialog.GetCtrlInfo(2999, record), 1);
     EXPECT_EQ(record.CtrlID, 77);
 
+    QLabel* later = AddTemplateLabel(dialog, 2112);
+    later->ensurePolished();
+    EXPECT_EQ(later->palette().color(QPalette::WindowText).rgba(), 0xFF010203u)
+        << "a child made after the layout takes its record's text colour too";
+
     dialog.CreateLayoutCtrls();
-    EXPECT_EQ(dialog.FontCount(), 2u) << "the second build replaces the fonts of the first";
+    EXPECT_EQ(dialog.FontCount(), 3u) << "one font per fitted control of the last build only";
     qunsetenv("LUMISCA_BASE_DIR");
 }
 
