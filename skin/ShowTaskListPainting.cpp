@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "AttributeParsers.h"
 #include "ShowTaskListCtrl.h"
@@ -35,19 +36,33 @@ int MulDiv(int a, int b, int c) {
 }
 
 // `text` cut at a word boundary and ended with an ellipsis so that it fits `width`; a first word
-// that does not fit alone is cut within the word.
+// that does not fit alone is cut within the word. Longer prefixes are never narrower, so the
+// longest one that fits is found by halving.
 QString ElideAtWord(const QFontMetrics& metrics, const QString& text, int width) {
     if (metrics.horizontalAdvance(text) <= width) {
         return text;
     }
     const QString ellipsis(QChar(0x2026));
-    for (qsizetype end = text.lastIndexOf(u' '); end > 0; end = text.lastIndexOf(u' ', end - 1)) {
-        const QString candidate = text.left(end).trimmed() + ellipsis;
-        if (candidate.size() > 1 && metrics.horizontalAdvance(candidate) <= width) {
-            return candidate;
+    std::vector<qsizetype> ends;  // where a word ends, before a blank
+    for (qsizetype at = text.indexOf(u' '); at >= 0; at = text.indexOf(u' ', at + 1)) {
+        if (at > 0 && text[at - 1] != u' ') {
+            ends.push_back(at);
         }
     }
-    return metrics.elidedText(text, Qt::ElideRight, width);
+    QString best;
+    size_t low = 0;
+    size_t high = ends.size();
+    while (low < high) {
+        const size_t middle = (low + high) / 2;
+        const QString candidate = text.left(ends[middle]).trimmed() + ellipsis;
+        if (metrics.horizontalAdvance(candidate) <= width) {
+            best = candidate;
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return !best.isEmpty() ? best : metrics.elidedText(text, Qt::ElideRight, width);
 }
 
 }  // namespace
