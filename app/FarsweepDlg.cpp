@@ -18,6 +18,7 @@
 #include "DialogItems.h"
 #include "FarsweepApp.h"
 #include "Language.h"
+#include "LayoutCreationPasses.h"
 #include "LocalText.h"
 #include "SearchCoordinator.h"
 #include "ShareMatch.h"
@@ -37,12 +38,6 @@ constexpr int32_t CTRL_WAIT_TEXT = 2106;
 constexpr int32_t CTRL_LOG_IN = 2107;
 constexpr int32_t CTRL_REFRESH = 2108;
 constexpr int32_t CTRL_STORAGE = 2109;
-
-// The creation passes, in their fixed order.
-constexpr const char16_t* kCreationPasses[] = {
-    u"StandardButton",    u"RadioBoxButton",   u"CheckBoxButton",
-    u"DriftButton",       u"ShowTextCtrl",     u"ShowImageCtrl",
-    u"ShowTextImageCtrl", u"StandardListCtrl", u"ShowTaskListCtrl"};
 
 struct DeviceColumn {
     const char16_t* titleKey;
@@ -103,9 +98,7 @@ bool CFarsweepDlg::OnInitDialog() {
 void CFarsweepDlg::CreateLayoutCtrls() {
     DestroyLayoutFonts();
     DestroyLayoutCtrls();
-    for (const char16_t* className : kCreationPasses) {
-        CreateCtrlsOfClass(this, QString::fromUtf16(className));
-    }
+    RunCreationPasses(*this, this);
     BindLayoutCtrls();
 }
 
@@ -148,24 +141,23 @@ void CFarsweepDlg::SetUiState(int state) {
     if (!IsLayoutReady()) {
         return;
     }
+    // In the order the controls are changed: waiting text, close, Log In, Refresh, My Storage.
     struct Row {
-        Change wait, logIn, refresh, storage;
+        Change wait, close, logIn, refresh, storage;
     };
     static constexpr Row kStates[] = {
-        /* UI_INITIAL */ {Change::Off, Change::Off, Change::On, Change::Off},
-        /* UI_SEARCHING */ {Change::On, Change::Off, Change::Off, Change::Off},
-        /* UI_SEARCH_DONE */ {Change::Off, Change::Same, Change::On, Change::Same},
-        /* UI_SELECTED */ {Change::Same, Change::On, Change::Same, Change::On},
-        /* UI_UNSELECTED */ {Change::Same, Change::Off, Change::Same, Change::Off},
+        /* UI_INITIAL */ {Change::Off, Change::On, Change::Off, Change::On, Change::Off},
+        /* UI_SEARCHING */ {Change::On, Change::Same, Change::Off, Change::Off, Change::Off},
+        /* UI_SEARCH_DONE */ {Change::Off, Change::Same, Change::Same, Change::On, Change::Same},
+        /* UI_SELECTED */ {Change::Same, Change::Same, Change::On, Change::Same, Change::On},
+        /* UI_UNSELECTED */ {Change::Same, Change::Same, Change::Off, Change::Same, Change::Off},
     };
     if (state < UI_INITIAL || state > UI_UNSELECTED) {
         return;
     }
     const Row& row = kStates[state];
     Apply(m_pWaitText, row.wait, &QWidget::setVisible);
-    if (state == UI_INITIAL) {
-        m_pCloseButton->setEnabled(true);
-    }
+    Apply(m_pCloseButton, row.close, &QWidget::setEnabled);
     Apply(m_pLogInButton, row.logIn, &QWidget::setEnabled);
     Apply(m_pRefreshButton, row.refresh, &QWidget::setEnabled);
     Apply(m_pStorageButton, row.storage, &QWidget::setEnabled);

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "DeviceActions.h"
+
+namespace {
+
+// Stand-ins for gio, umount and xdg-open first on PATH record each call as
+// "name<TAB>arg<TAB>arg...", so that the argument vectors can be compared exactly.
+class DeviceActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        const QByteArray recorder =
+            "#!/bin/sh\n"
+            "{ printf '%s' \"$(basename \"$0\")\"; for a in \"$@\"; do printf '\\t%s' \"$a\"; "
+            "done; printf '\\n'; } >>\"" +
+            QFile::encodeName(m_dir.filePath("calls.log")) + "\"\n";
+        const QByteArray listing = "[ \"$1 $2\" = \"mount -l\" ] && cat \"" +
+                                   QFile::encodeName(m_dir.filePath("listing.txt")) + "\"\n";
+        Write("gio", recorder + listing);
+        Write("umount", recorder);
+        Write("xdg-open", recorder);
+        m_path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_dir.path()) + ":" + m_path);
+        qunsetenv("DISPLAY");
+    }
+    void TearDown() override { qputenv("PATH", m_path); }
+
+    void Write(const QString& name, const QByteArray& script) {
+        QFile file(m_dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void Listing(const QByteArray& text) {
+        QFile file(m_dir.filePath("listing.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QList<QStringList> Calls() const {
+        QFile file(m_dir.filePath("calls.log"));
+        QList<QStringList> calls;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QString& line :
+                 QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+                calls.append(line.split('\t'));
+            }
+        }
+        return calls;
+    }
+    QList<QStringList> WaitForCalls(qsizetype count) const {
+        QDeadlineTimer deadline(5000);
+        while (Calls().size() < count && !deadline.hasExpired()) {
+            QThread::msleep(20);
+        }
+        return Calls();
+    }
+
+    int m_argc = 1;
+    char m_arg0[8] = "test";
+    char* m_argv[1] = {m_arg0};
+    QCoreApplication m_app{m_argc, m_argv};
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+};
+
+TEST_F(DeviceActionsTest, MyStorageUnmountsTheDevicesSharesThenOpensIt) {
+    Listing(
+        "Mount(0): public on 192.0.2.5 -> smb://192.0.2.5/public/\n"
+        "Mount(1): public on 192.0.2.50 -> smb://192.0.2.50/public/\n"
+        "Mount(2): odd -> smb://192.0.2.5/odd name/\n");
+    OpenDeviceStorage("192.0.2.5");
+    const QList<QStringList> expected{
+        {"gio", "mount", "-l"},
+        {"gio", "mount", "-u", "smb://192.0.2.5/public/"},
+        {"gio", "mount", "-u", "smb://192.0.2.5/odd name/"},
+        {"xdg-open", "smb://192.0.2.5/"},
+    };
+    EXPECT_EQ(WaitForCalls(expected.size()), expected);
+}
+
+TEST_F(DeviceActionsTest, AddressesThatAreNotPlainHostTextDoNothing) {
+    Listing("Mount(0): x -> smb://192.0.2.5/public/\n");
+    for (const char* address : {"", "192.0.2.5/public", "192.0.2.5 ", "\"192.0.2.5\"",
+                                "192.0.2.5;reboot", "192.0.2.5\\share", "$(reboot)"}) {
+        OpenDeviceStorage(address);
+        OpenDeviceWebPage(address);
+    }
+    QThread::msleep(500);
+    EXPECT_TRUE(Calls().isEmpty());
+}
+
+}  // namespace
