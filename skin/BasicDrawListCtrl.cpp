@@ -19,6 +19,10 @@ void CBasicDrawListCtrl::OnSizeChanged(int /*cx*/, int /*cy*/) {
     m_rcLastClient = viewport()->rect();
 }
 
+int CBasicDrawListCtrl::HeaderBandHeight() const {
+    return header()->sizeHint().height();
+}
+
 void CBasicDrawListCtrl::paintEvent(QPaintEvent* /*event*/) {
     PaintBuffered(*viewport(), [this](QPainter& painter) { DrawList(painter); });
 }
@@ -35,7 +39,7 @@ void CBasicDrawListCtrl::updateGeometries() {
     QHeaderView* top = header();
     const QRect client = viewport()->geometry();
     top->setGeometry(client.left(), client.top(), client.width(),
-                     top->isHidden() ? 0 : top->sizeHint().height());
+                     top->isHidden() ? 0 : HeaderBandHeight());
     QMetaObject::invokeMethod(top, "updateGeometries");
     QAbstractItemView::updateGeometries();
 }

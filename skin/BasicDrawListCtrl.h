@@ -19,6 +19,8 @@ public:
     virtual void DrawListItems(QPainter& paintContext);
     // After every size change of the client area: stores it in m_rcLastClient.
     virtual void OnSizeChanged(int cx, int cy);
+    // Height of the header laid over the client area: the header's own (scaled) height here.
+    virtual int HeaderBandHeight() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

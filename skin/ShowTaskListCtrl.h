@@ -44,6 +44,8 @@ public:
     void DrawList(QPainter& paintContext) override;
     void DrawListItems(QPainter& paintContext) override;
     void OnSizeChanged(int cx, int cy) override;
+    // The header fills the whole band above the first row.
+    int HeaderBandHeight() const override { return m_nHeaderHeight; }
 
     // Shows, hides and ranges the scroll bars for the items and columns there are now; both
     // positions return to 0. Runs after size changes and, once per turn of the event loop, after

@@ -2,7 +2,8 @@
 // with the device list's header set up as the main dialog sets it and a few made-up rows, for a
 // look at the real thing (under Xvfb, captured with `import`). Uses a working folder of its own
 // under LUMISCA_BASE_DIR (a fresh temporary folder when that is unset). Starts no search.
-//   skin_layout_window_demo [--quit-after MS]
+// --task-list adds a window with a task list of a few made-up tasks.
+//   skin_layout_window_demo [--task-list] [--quit-after MS]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include "BasicNoneBorderDlg.h"
 #include "LayoutCreationPasses.h"
 #include "LayoutFonts.h"
+#include "ShowTaskListCtrl.h"
 #include "StandardListCtrl.h"
 
 namespace {
@@ -94,6 +96,39 @@ private:
     }
 };
 
+// Tasks of every status, one too long for its column, one selected.
+void FillTaskList(CShowTaskListCtrl& list) {
+    const char* titles[] = {"Name", "Size", "State", "", "", "", "Progress"};
+    for (int column = 0; column < 17; ++column) {
+        list.InsertColumn(column, column < 7 ? QString::fromUtf8(titles[column]) : QString(),
+                          Qt::AlignLeft, column < 7 ? (column == 0 ? 140 : 50) : 0);
+    }
+    list.header()->resizeSection(3, 0);
+    list.header()->resizeSection(4, 0);
+    list.header()->resizeSection(5, 0);
+    const char* tasks[][3] = {{"backup of the photo library from last summer", "R", "12%"},
+                              {"music.tar", "J", ""},
+                              {"<i>notes</i> & drafts", "W", "0%"},
+                              {"videos", "C", "100%"},
+                              {"old logs", "E", ""}};
+    for (const auto& task : tasks) {
+        const int row = list.InsertItem(list.GetItemCount(), QString::fromUtf8(task[0]));
+        list.SetItemText(row, 1, QStringLiteral("1.2 GB"));
+        list.SetItemText(row, 2, QString::fromUtf8(task[1]));
+        list.SetItemText(row, 5, QStringLiteral("45"));
+        list.SetItemText(row, 6, QString::fromUtf8(task[2]));
+    }
+    list.SetTextFont(QStringLiteral("Tahoma"), 12);
+    list.m_textColor = 0xFF064169;
+    list.m_nPaintMode = PAINT_BORDER;
+    list.m_borderColor = 0xFF7E9DB9;
+    list.m_header.SetTextFont(QStringLiteral("Tahoma"), 12);
+    list.m_header.SetClipImage(GetPictureFolderPath() + QStringLiteral("/headerclip.png"));
+    list.SetBgImage(GetPictureFolderPath() + QStringLiteral("/close.png"), 4, 0, 0);
+    list.topLevelItem(1)->setSelected(true);
+    list.resize(260, 150);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +142,12 @@ int main(int argc, char** argv) {
     CLayoutWindow window;
     window.show();
     const QStringList args = app.arguments();
+    CShowTaskListCtrl tasks;
+    if (args.contains(QStringLiteral("--task-list"))) {
+        FillTaskList(tasks);
+        tasks.move(400, 40);
+        tasks.show();
+    }
     const qsizetype quit = args.indexOf(QStringLiteral("--quit-after"));
     if (quit >= 0 && quit + 1 < args.size()) {
         QTimer::singleShot(args[quit + 1].toInt(), &app, &QApplication::quit);

@@ -266,6 +266,19 @@ TEST_F(TaskListTest, HorizontalScrollMovesTheHeaderTitlesAlong) {
     EXPECT_EQ(m_list.ColumnAt(15), 1);  // 15 + 30 = 45 lies in column 1
 }
 
+TEST_F(TaskListTest, HeaderFillsTheBandAboveTheRowsWithItsGradient) {
+    Build(200, 200, 2, 40);
+    EXPECT_EQ(m_list.m_header.geometry(), QRect(0, 0, 200, 20));
+    const QImage header = Grab(m_list.m_header);
+    // The gradient is sampled at pixel centres, so the edge rows come within a step of its ends.
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 2;
+    };
+    EXPECT_TRUE(near(header.pixel(100, 0), 0xFFA9BED3)) << std::hex << header.pixel(100, 0);
+    EXPECT_TRUE(near(header.pixel(100, 19), 0xFFD9EAF6)) << std::hex << header.pixel(100, 19);
+}
+
 TEST_F(TaskListTest, TipShowsOncePerCellAfterTheHoverDelay) {
     Build(300, 300, 3, 60);
     m_list.SetTextFont(QStringLiteral("Tahoma"), 12);
