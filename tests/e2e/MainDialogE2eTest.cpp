@@ -103,8 +103,10 @@ TEST_F(MainDialogE2e, ShapedWindowCountsDownAndListsTheAnsweringDevices) {
     const qsizetype end = trace.indexOf(done);
     ASSERT_LT(searching, end);
     QStringList texts;
+    bool listedWhileCounting = false;
     for (qsizetype i = searching; i < end; ++i) {
         EXPECT_FALSE(Enabled(trace[i], "Refresh Button"));
+        listedWhileCounting = listedWhileCounting || !Addresses(trace[i]).isEmpty();
         const QString text = trace[i]["waitText"].toString();
         if (texts.isEmpty() || texts.last() != text) {
             texts << text;
@@ -115,6 +117,7 @@ TEST_F(MainDialogE2e, ShapedWindowCountsDownAndListsTheAnsweringDevices) {
         expected << QString("Searching new devices,please wait %1s...").arg(seconds);
     }
     EXPECT_EQ(texts, expected);
+    EXPECT_TRUE(listedWhileCounting);
     QStringList listed = Addresses(done);
     listed.sort();
     EXPECT_EQ(listed, (QStringList{"198.18.1.10", "198.18.1.11", "198.18.1.12"}));

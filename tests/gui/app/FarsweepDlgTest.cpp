@@ -244,6 +244,16 @@ TEST_F(FarsweepDlgTest, EnterEscapeAndTheCloseButtonEndTheDialog) {
     }
 }
 
+TEST_F(FarsweepDlgTest, JapaneseCountdownHasNoBlankAndNoSeconds) {
+    qputenv("LANG", "ja_JP.UTF-8");
+    ASSERT_TRUE(PrepareWorkingFolder());
+    Open();
+    EXPECT_EQ(WaitText(), QString::fromUtf16(u"Ondrelを検索しています(秒):10"));
+    Tick();
+    EXPECT_EQ(WaitText(), QString::fromUtf16(u"Ondrelを検索しています(秒):9"));
+    EXPECT_EQ(List()->headerItem()->text(1), QString::fromUtf16(u"IPアドレス"));
+}
+
 TEST_F(FarsweepDlgTest, WithoutLayoutFileTheWindowHasNoControlsAndDoesNothing) {
     ASSERT_TRUE(QFile::remove(m_base.filePath("KavemSearchTools/WndLayoutInfo.xml")));
     Open(false);
