@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 
@@ -185,6 +186,38 @@ TEST_F(ListHeaderTest, BorderLineAndOnePixelInsetOnlyWithPaintBorder) {
             EXPECT_EQ(redPixels, 0);
         }
     }
+}
+
+// Counts the paints a widget receives.
+class CPaintCounter : public QObject {
+public:
+    int m_nPaints = 0;
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        m_nPaints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(ListHeaderTest, PointerLeavingTheHeaderEndsTrackingAndRepaintsItOnce) {
+    CStandardListCtrl list;
+    list.resize(200, 80);
+    list.InsertColumn(0, QStringLiteral("Name"), Qt::AlignLeft, 100);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QWidget* headerClient = list.m_header.viewport();
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 5), headerClient->mapToGlobal(QPointF(30, 5)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(headerClient, &move);
+    EXPECT_TRUE(list.m_header.m_bMouseTracking);
+
+    QApplication::processEvents();
+    CPaintCounter counter;
+    headerClient->installEventFilter(&counter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&list.m_header, &leave);
+    EXPECT_FALSE(list.m_header.m_bMouseTracking);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.m_nPaints, 1);
 }
 
 TEST_F(ListHeaderTest, HeaderTextColorTakesOnlyAnRgbText) {
