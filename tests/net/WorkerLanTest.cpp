@@ -77,11 +77,11 @@ protected:
     }
 
     template <typename Worker>
-    Worker& Start(int port) {
+    Worker& Start(int port, bool retry = false) {
         auto worker = std::make_unique<Worker>();
         Worker& started = *worker;
         workers.push_back(std::move(worker));
-        started.Init("", port, false);
+        started.Init("", port, retry);
         return started;
     }
 
@@ -320,6 +320,41 @@ TEST_F(WorkerLan, TakenSsdpPortLeavesTheBroadcastSearchGoing) {
     const auto found = WaitForDevice("198.18.1.10");
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(RecordText(found->szId), "A1");
+}
+
+// With bTestCreate a taken port is retried on the following ones, 20 of them in the worker's
+// life at the most; the log lines carry the port of each attempt.
+TEST_F(WorkerLan, TakenPortsAreRetriedOnTheFollowingOnes) {
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<boost::asio::ip::udp::socket>> holders;
+    const auto hold = [&](int port) {
+        holders.push_back(std::make_unique<boost::asio::ip::udp::socket>(
+            io, boost::asio::ip::udp::endpoint(boost::asio::ip::udp::v4(),
+                                               static_cast<unsigned short>(port))));
+    };
+    for (int port = 1900; port < 1903; ++port) {
+        hold(port);
+    }
+    auto& ssdp = Start<CSearchDeviceMulticastThread>(1900, true);
+    EXPECT_EQ(ssdp.Port(), 1903);
+    EXPECT_EQ(log.Count("SendThread 1903 : Test Create Search Device Work Thread, testCount = 3, "
+                        "port = 1903  "),
+              1);
+    EXPECT_EQ(log.Count("SendThread 1903 : Create Search Device Work Thread Error : Address "
+                        "already in use   "),
+              0);
+    ASSERT_TRUE(log.WaitFor(Begin(1903)));
+
+    for (int port = 2000; port <= 2020; ++port) {
+        hold(port);
+    }
+    auto& none = Start<CSearchDeviceMulticastThread>(2000, true);
+    EXPECT_EQ(none.Port(), 2020);
+    EXPECT_EQ(log.Count("SendThread 2020 : Test Create Search Device Work Thread, testCount = 20, "
+                        "port = 2020  "),
+              1);
+    EXPECT_EQ(log.Count("SendThread 2020 : Handle Create Search Device Work Thread Error  "), 1);
+    EXPECT_EQ(log.Count(Begin(2020)), 0);
 }
 
 }  // namespace
