@@ -13,7 +13,9 @@ std::atomic<FoundDeviceHandler> foundDeviceHandler{nullptr};
 
 }  // namespace
 
-void SetFoundDeviceHandler(FoundDeviceHandler handler) { foundDeviceHandler.store(handler); }
+void SetFoundDeviceHandler(FoundDeviceHandler handler) {
+    foundDeviceHandler.store(handler);
+}
 
 void HandFoundDevice(const DeviceRecord& record, int port) {
     const int p = port;

@@ -32,7 +32,7 @@ std::string_view RecordText(const char (&field)[kRecordTextSize]) {
 }
 
 bool SameDevice(const DeviceRecord& a, const DeviceRecord& b) {
-    const auto same = [](const char (&x)[kRecordTextSize], const char (&y)[kRecordTextSize]) {
+    const auto same = [](const char(&x)[kRecordTextSize], const char(&y)[kRecordTextSize]) {
         return std::strncmp(x, y, kRecordTextSize) == 0;
     };
     return same(a.szId, b.szId) && same(a.szIP, b.szIP) && same(a.szHostName, b.szHostName) &&

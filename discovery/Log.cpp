@@ -18,7 +18,9 @@ namespace {
 std::atomic<bool> logEnabled{false};
 char logFilePath[kLogPathSize];
 
-bool LogIsOn() { return logEnabled.load(std::memory_order_acquire) && logFilePath[0] != '\0'; }
+bool LogIsOn() {
+    return logEnabled.load(std::memory_order_acquire) && logFilePath[0] != '\0';
+}
 
 // Formats the message into message (kLogBufferSize bytes); false when it is empty or too long.
 bool FormatMessage(char* message, const char* format, va_list args) {
@@ -35,43 +37,15 @@ void Emit(const char* line, std::size_t length) {
     std::fflush(stdout);
 }
 
-}  // namespace
+enum class LineForm { kStamped, kPrecise };
 
-int WriteLog(const char* format, ...) {
+// The steps both line forms share: check, format the message, stamp it, write it.
+int WriteLine(LineForm form, const char* format, va_list args) {
     if (!LogIsOn() || format == nullptr) {
         return 0;
     }
     char message[kLogBufferSize] = {};
-    va_list args;
-    va_start(args, format);
-    const bool formatted = FormatMessage(message, format, args);
-    va_end(args);
-    if (!formatted) {
-        return 0;
-    }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char line[kLogBufferSize] = {};
-    const std::size_t length = FormatStampedLine(line, sizeof line, message, local.tm_mday,
-                                                 local.tm_hour, local.tm_min, local.tm_sec);
-    if (length == 0) {
-        return 0;
-    }
-    Emit(line, length);
-    return 1;
-}
-
-int WriteLogPrecise(const char* format, ...) {
-    if (!LogIsOn() || format == nullptr) {
-        return 0;
-    }
-    char message[kLogBufferSize] = {};
-    va_list args;
-    va_start(args, format);
-    const bool formatted = FormatMessage(message, format, args);
-    va_end(args);
-    if (!formatted) {
+    if (!FormatMessage(message, format, args)) {
         return 0;
     }
     timeval now{};
@@ -79,13 +53,34 @@ int WriteLogPrecise(const char* format, ...) {
     std::tm local{};
     localtime_r(&now.tv_sec, &local);
     char line[kLogBufferSize] = {};
-    const std::size_t length = FormatPreciseLine(line, sizeof line, message, local.tm_hour,
-                                                 local.tm_min, local.tm_sec, now.tv_usec);
+    const std::size_t length = form == LineForm::kStamped
+                                   ? FormatStampedLine(line, sizeof line, message, local.tm_mday,
+                                                       local.tm_hour, local.tm_min, local.tm_sec)
+                                   : FormatPreciseLine(line, sizeof line, message, local.tm_hour,
+                                                       local.tm_min, local.tm_sec, now.tv_usec);
     if (length == 0) {
         return 0;
     }
     Emit(line, length);
     return 1;
+}
+
+}  // namespace
+
+int WriteLog(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int result = WriteLine(LineForm::kStamped, format, args);
+    va_end(args);
+    return result;
+}
+
+int WriteLogPrecise(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int result = WriteLine(LineForm::kPrecise, format, args);
+    va_end(args);
+    return result;
 }
 
 void WriteLogExit() {
@@ -113,4 +108,6 @@ void ConfigureLogFromEnvironment() {
     SetLogFilePath(std::getenv(kLogEnvironmentVariable));
 }
 
-bool IsLogEnabled() { return LogIsOn(); }
+bool IsLogEnabled() {
+    return LogIsOn();
+}

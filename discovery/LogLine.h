@@ -7,8 +7,8 @@
 // (at most size - 1 characters).
 
 // "message*[DD::HH:MM:SS]\r\n": day of the month, hour, minute, second.
-std::size_t FormatStampedLine(char* line, std::size_t size, const char* message, int day,
-                              int hour, int minute, int second);
+std::size_t FormatStampedLine(char* line, std::size_t size, const char* message, int day, int hour,
+                              int minute, int second);
 
 // "[--HH:MM:SS.uuuuuu--]*message\r\n"; the fraction only when microseconds is not zero.
 std::size_t FormatPreciseLine(char* line, std::size_t size, const char* message, int hour,
