@@ -50,8 +50,12 @@ bool CE2eDesktop::Start() {
         if (m_pServer->state() == QProcess::Running && QFile::exists(socket)) {
             return true;
         }
-        m_pServer->kill();
-        m_pServer->waitForFinished();
+        // Ended with SIGTERM, so that it removes its lock file and socket.
+        m_pServer->terminate();
+        if (!m_pServer->waitForFinished(5000)) {
+            m_pServer->kill();
+            m_pServer->waitForFinished();
+        }
     }
     return false;
 }
