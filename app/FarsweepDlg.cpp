@@ -118,23 +118,11 @@ void CFarsweepDlg::BindLayoutCtrls() {
     if (m_pDeviceList) {
         m_pDeviceList->viewport()->installEventFilter(this);
     }
-    NameControlsForAccessibility();
 }
 
 bool CFarsweepDlg::IsLayoutReady() {
     return m_pDeviceList && m_pWaitText && m_pCloseButton && m_pLogInButton && m_pRefreshButton &&
            m_pStorageButton;
-}
-
-void CFarsweepDlg::NameControlsForAccessibility() {
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        CtrlInfoRecord record;
-        const int32_t ctrlId = GetDlgCtrlID(control);
-        if (ctrlId != 0 && GetCtrlInfo(ctrlId, record) == 0) {
-            control->setAccessibleName(!record.CtrlDiscrip.isEmpty() ? record.CtrlDiscrip
-                                                                     : record.CtrlText);
-        }
-    }
 }
 
 void CFarsweepDlg::SetUiState(int state) {

@@ -81,7 +81,6 @@ protected:
 private:
     void OnCommand(unsigned message, int ctrlId);
     void InsertDeviceRow(const QString& host, const QString& address, const QString& product);
-    void NameControlsForAccessibility();
     void Trace(const char* event);
     QJsonObject TraceState();
 

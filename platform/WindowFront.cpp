@@ -33,8 +33,8 @@ void BringWindowToFront(QWidget* window) {
     if (!window || window->isMinimized()) {
         return;
     }
+    // Raised only: the keyboard focus stays where the user has it.
     window->raise();
-    window->activateWindow();
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         PulseAboveState(static_cast<xcb_window_t>(window->winId()));
     }
