@@ -1,0 +1,160 @@
+// Faults around the discovery side on a test LAN, each case in a LAN of its own (the worker
+// list lasts for the process): an address that goes away under its worker, a broadcast port
+// that another program holds, and a log path whose folder does not exist. In every case the
+// searches that can still work find the devices.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DeviceRegistry.h"
+#include "Log.h"
+#include "NetTestSupport.h"
+#include "SearchCoordinator.h"
+#include "SearchDeviceThread.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::set<std::string> RegistryAddresses() {
+    std::set<std::string> addresses;
+    for (const DeviceRecord& device : CDeviceRegistry::GetInstance().Snapshot()) {
+        addresses.insert(std::string(RecordText(device.szIP)));
+    }
+    return addresses;
+}
+
+std::string HandOverLine(int port) {
+    const std::string p = std::to_string(port);
+    return "Handle " + p + " : Search " + p + " Thread Find Device ID : ";
+}
+
+std::string WorkerLine(int port, const std::string& text) {
+    return "SendThread " + std::to_string(port) + " : " + text;
+}
+
+class FaultLan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string why = testlan::WhyNotInTestLan();
+        ASSERT_TRUE(why.empty()) << "refusing to start discovery: " << why;
+        for (std::size_t i = 0; i < 2; ++i) {
+            devices.push_back(testlan::DeviceAddress(1, i));
+            ASSERT_FALSE(devices.back().empty()) << "run with testlan run --device-addrs 2";
+        }
+        std::vector<std::string> args = {"--duration", "60"};
+        for (std::size_t i = 0; i < devices.size(); ++i) {
+            args.insert(args.end(),
+                        {"--device", "address=" + devices[i] + " id=fault-" + std::to_string(i) +
+                                         " host=nas vendor=KAVEM product=P1"});
+        }
+        simulator = std::make_unique<testlan::Simulator>(1, args);
+        ASSERT_TRUE(simulator->WaitReady());
+        setenv("LUMISCA_LOG", logPath.c_str(), 1);
+    }
+
+    void TearDown() override {
+        SetLogFilePath(nullptr);
+        usleep(100 * 1000);
+    }
+
+    // One search with an empty registry; true when every device answered within the time.
+    bool SearchFindsEveryDevice() {
+        CDeviceRegistry::GetInstance().Clear();
+        SendSearchMessage();
+        return WaitUntil([&] {
+            const std::set<std::string> found = RegistryAddresses();
+            for (const std::string& device : devices) {
+                if (found.count(device) == 0) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+
+    CTempFolder folder;
+    std::string logPath = folder.File("discovery.log");
+    std::vector<std::string> devices;
+    std::unique_ptr<testlan::Simulator> simulator;
+};
+
+int AddressCommand(const char* verb, const std::string& address) {
+    return RunCommand({"ip", "addr", verb, address + "/16", "dev", "lan0"});
+}
+
+// The second address goes away after its worker (port 1550) exists. Its searches fail and are
+// logged; its receive keeps waiting without a restart; the other workers find every device.
+// When the address comes back, the same worker searches and hears replies again.
+TEST_F(FaultLan, VanishedAddressLeavesItsWorkerWaitingAndTheOthersSearching) {
+    const std::string second = testlan::ProgramAddress(1);
+    ASSERT_FALSE(second.empty()) << "run with testlan run --program-addrs 2";
+    StartDiscovery();
+    ASSERT_EQ(GetWorkerList().size(), 4u);
+    ASSERT_EQ(GetWorkerList()[3].pWorker->Port(), 1550);
+
+    ASSERT_EQ(AddressCommand("del", second), 0);
+    EXPECT_TRUE(SearchFindsEveryDevice());
+    usleep(500 * 1000);
+    EXPECT_EQ(GetWorkerList().size(), 4u);
+    EXPECT_EQ(CountLinesWith(logPath, WorkerLine(1550, "Send Search Device Error : ")), 1);
+    EXPECT_EQ(CountLinesWith(logPath, WorkerLine(1550, "Reciver Socket Protocol Null Info")), 0);
+    EXPECT_EQ(CountLinesWith(logPath, WorkerLine(1550, "Wait Reciver Socket Protocol Info")), 1);
+    EXPECT_EQ(CountLinesWith(logPath, HandOverLine(1550)), 0);
+
+    ASSERT_EQ(AddressCommand("add", second), 0);
+    usleep(200 * 1000);
+    EXPECT_TRUE(SearchFindsEveryDevice());
+    EXPECT_TRUE(WaitUntil([&] { return CountLinesWith(logPath, HandOverLine(1550)) > 0; }));
+    EXPECT_EQ(CountLinesWith(logPath, WorkerLine(1550, "Send Search Device Error : ")), 1);
+    StopDiscovery();
+}
+
+// Another program holds port 67: the broadcast worker logs its bind failure and stays without
+// a socket; the SSDP searches find every device, as the SERVER versions in the records show.
+TEST_F(FaultLan, TakenBroadcastPortLeavesTheSsdpSearchesFindingEveryDevice) {
+    const int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(67);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+
+    StartDiscovery();
+    EXPECT_EQ(CountLinesWith(logPath, WorkerLine(67, "Create Search Device Work Thread Error : ")),
+              1);
+    EXPECT_TRUE(SearchFindsEveryDevice());
+    for (const DeviceRecord& device : CDeviceRegistry::GetInstance().Snapshot()) {
+        EXPECT_FALSE(RecordText(device.szOsVersion).empty()) << RecordText(device.szIP);
+    }
+    EXPECT_EQ(CountLinesWith(logPath, WorkerLine(67, "Send Broadcast Search Error : ")), 1);
+    EXPECT_EQ(CountLinesWith(logPath, HandOverLine(67)), 0);
+    StopDiscovery();
+    ::close(holder);
+}
+
+// LUMISCA_LOG names a file in a folder that does not exist: no folder or file is made, the
+// lines still go to standard output, and the search works as without a log.
+TEST_F(FaultLan, LogInAMissingFolderNeitherStopsNorCreatesAnything) {
+    const std::string missing = folder.File("no-such-folder");
+    const std::string path = missing + "/deeper/discovery.log";
+    setenv("LUMISCA_LOG", path.c_str(), 1);
+    testing::internal::CaptureStdout();
+    StartDiscovery();
+    EXPECT_TRUE(SearchFindsEveryDevice());
+    StopDiscovery();
+    const std::string echoed = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_NE(echoed.find("Thread Find Device ID : fault-0"), std::string::npos);
+}
+
+}  // namespace
