@@ -25,6 +25,9 @@ void CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming) {
         }
         return;
     }
+    if (devices.size() >= kMaxDevices) {
+        return;
+    }
     devices.push_back(record);
     try {
         indexByIP.emplace(ip, devices.size() - 1);

@@ -19,6 +19,10 @@ public:
 
     static CDeviceRegistry& GetInstance();
 
+    // Anyone on the LAN can answer with any address: past this many entries a record with a
+    // new address is refused, so that made-up devices cannot grow the list without end.
+    static constexpr std::size_t kMaxDevices = 4096;
+
     // Accepted vendors only; merges by IP address (an entry's place never changes).
     void AddOrUpdate(const DeviceRecord& record);
     // Removes the first entry whose identity equals id.
