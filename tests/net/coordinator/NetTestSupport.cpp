@@ -63,6 +63,10 @@ std::map<std::string, long> SimulatorCounters(testlan::Simulator& simulator,
     std::filesystem::remove(path, ignored);
     simulator.Signal(SIGUSR1);
     WaitUntil([&] { return std::filesystem::exists(path); });
+    return ReadCounterFile(path);
+}
+
+std::map<std::string, long> ReadCounterFile(const std::string& path) {
     std::map<std::string, long> counters;
     std::ifstream in(path);
     std::string line;

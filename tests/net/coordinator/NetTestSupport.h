@@ -37,3 +37,6 @@ int CountLinesWith(const std::string& file, const std::string& text);
 // answers, ...), as it writes them on SIGUSR1.
 std::map<std::string, long> SimulatorCounters(testlan::Simulator& simulator,
                                               const std::string& path);
+
+// The name=number lines of a counter file (the simulator's, the flood sender's).
+std::map<std::string, long> ReadCounterFile(const std::string& path);

@@ -23,8 +23,8 @@
 #include <gtest/gtest.h>
 
 #include "DeviceRegistry.h"
+#include "NetTestSupport.h"
 #include "SearchCoordinator.h"
-#include "TestLan.h"
 
 namespace {
 
@@ -151,28 +151,15 @@ public:
 
     // Waits for the end (bounded) and reads the counters; empty when it failed or hung.
     std::map<std::string, long> Finish(std::chrono::seconds timeout) {
-        const Clock::time_point end = Clock::now() + timeout;
         int status = 0;
-        while (::waitpid(pid, &status, WNOHANG) != pid) {
-            if (Clock::now() > end) {
-                return {};
-            }
-            std::this_thread::sleep_for(20ms);
+        if (!WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, timeout)) {
+            return {};
         }
         pid = -1;
-        std::map<std::string, long> counters;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            return counters;
+            return {};
         }
-        std::ifstream in(output);
-        std::string line;
-        while (std::getline(in, line)) {
-            const std::size_t equals = line.find('=');
-            if (equals != std::string::npos) {
-                counters[line.substr(0, equals)] = std::atol(line.c_str() + equals + 1);
-            }
-        }
-        return counters;
+        return ReadCounterFile(output);
     }
 
 private:
@@ -268,11 +255,7 @@ TEST(FloodLan, DevicesAreFoundThroughAFloodOfGarbage) {
     }
     CDeviceRegistry::GetInstance().Clear();
     SendSearchMessage();
-    const Clock::time_point end = Clock::now() + 5s;
-    while (!HasEvery(RegistryAddresses(), devices) && Clock::now() < end) {
-        std::this_thread::sleep_for(20ms);
-    }
-    EXPECT_TRUE(HasEvery(RegistryAddresses(), devices));
+    EXPECT_TRUE(WaitUntil([&] { return HasEvery(RegistryAddresses(), devices); }));
     StopDiscovery();
 }
 
