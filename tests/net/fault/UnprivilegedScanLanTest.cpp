@@ -45,6 +45,10 @@ TEST(UnprivilegedScanLan, SsdpFindsEveryDeviceWithoutTheBroadcastPort) {
     ASSERT_TRUE(folder.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
     const QString logPath = folder.filePath("scan.log");
+    // The build tree may lie in a folder the user cannot enter (root's home, say).
+    const QString copy = folder.filePath("lumisca-scan");
+    ASSERT_TRUE(QFile::copy(scanner, copy));
+    ASSERT_EQ(::chmod(QFile::encodeName(copy).constData(), 0755), 0);
 
     QProcess scan;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -53,7 +57,7 @@ TEST(UnprivilegedScanLan, SsdpFindsEveryDeviceWithoutTheBroadcastPort) {
     scan.setProcessEnvironment(environment);
     scan.start("setpriv",
                {"--reuid", kNobody, "--regid", kNobody, "--clear-groups", "--inh-caps=-all",
-                "--bounding-set=-all", "--", scanner, "--json", "--timeout", "3"});
+                "--bounding-set=-all", "--", copy, "--json", "--timeout", "3"});
     ASSERT_TRUE(scan.waitForFinished(20000));
     ASSERT_EQ(scan.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(scan.exitCode(), 0) << scan.readAllStandardError().toStdString();
