@@ -41,6 +41,8 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     BaseFolder() = QString::fromLocal8Bit(folder);
     LayoutPath() = BaseFolder() + QStringLiteral("/WndLayoutInfo.xml");
     ::setenv("LUMISCA_BASE_DIR", folder, 1);
+    // libFuzzer ends a run with exit(); a crash leaves the folder for the crash's inspection.
+    std::atexit([] { QDir(BaseFolder()).removeRecursively(); });
     return 0;
 }
 
