@@ -1,5 +1,7 @@
 #include "LayoutFileReader.h"
 
+#include <algorithm>
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNodeList>
@@ -43,7 +45,8 @@ QDomDocument LoadDocument(const QString& path) {
         file.size() > kMaxLayoutFileSize) {
         return document;
     }
-    const QByteArray content = file.read(kMaxLayoutFileSize + 1);
+    // Ask for what the file holds, not the whole limit: the buffer is sized by the request.
+    const QByteArray content = file.read(std::min<qint64>(file.size(), kMaxLayoutFileSize) + 1);
     if (content.size() > kMaxLayoutFileSize || HasDocumentType(content) ||
         !document.setContent(content)) {
         return QDomDocument();
