@@ -168,9 +168,9 @@ void CFarsweepDlg::InitDeviceListColumns() {
         GetLayoutString(QStringLiteral("SEARCH_DEVICE_LIST_HEADER_FONT_COLOR")));
     header.m_fHeightScale = kHeaderHeightScale;
     int column = 0;
-    for (const DeviceColumn& spec : kDeviceColumns) {
-        m_pDeviceList->InsertColumn(column++, GetLayoutString(QString::fromUtf16(spec.titleKey)),
-                                    spec.alignment, spec.width);
+    for (const DeviceColumn& entry : kDeviceColumns) {
+        m_pDeviceList->InsertColumn(column++, GetLayoutString(QString::fromUtf16(entry.titleKey)),
+                                    entry.alignment, entry.width);
     }
 }
 
