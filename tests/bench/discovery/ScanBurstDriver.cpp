@@ -11,6 +11,7 @@
 #include "DeviceHandOver.h"
 #include "DeviceRegistry.h"
 #include "SearchCoordinator.h"
+#include "TestLan.h"
 
 namespace {
 
@@ -37,6 +38,11 @@ int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s EXPECTED_DEVICES TIMEOUT_MS\n", argv[0]);
         return 2;
+    }
+    // It broadcasts and multicasts: only ever inside a test LAN's program host.
+    if (const std::string why = testlan::WhyNotInTestLan(); !why.empty()) {
+        std::fprintf(stderr, "discovery_scan_burst: %s\n", why.c_str());
+        return 1;
     }
     const std::size_t expected = std::strtoul(argv[1], nullptr, 10);
     const auto timeout = std::chrono::milliseconds(std::strtol(argv[2], nullptr, 10));

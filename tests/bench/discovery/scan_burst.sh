@@ -54,7 +54,7 @@ run_size() { # N
         [ -e "$work/ready$i" ] || { echo "simulator $i did not start" >&2; exit 1; }
     done
     local result answers=0
-    result=$("$testlan" exec "$name" program -- "$driver" "$n" 10000)
+    result=$(LUMISCA_DEVSIM=$simulator "$testlan" exec "$name" program -- "$driver" "$n" 10000)
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait "${pids[@]}" 2>/dev/null || true
     for ((i = 1; i <= hosts; i++)); do
