@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <memory>
 
@@ -81,6 +83,12 @@ protected:
         for (int i = 0; i < count; ++i) {
             m_dialog->OnTimer(WAIT_TIMER_ID);
         }
+    }
+    // As a desktop delivers it: press, release, double-click press, release.
+    static void DoubleClick(QWidget* widget, QPoint point) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, point);
     }
     QPoint RowCentre(int row) const {
         return List()->visualItemRect(List()->topLevelItem(row)).center();
@@ -163,9 +171,10 @@ TEST_F(FarsweepDlgTest, ListFillsDuringTheCountdownOnly) {
     registry.Remove("id-198.18.0.11");
     Tick();
     EXPECT_EQ(Addresses(), (QStringList{"198.18.0.11", "198.18.0.10"}));
-    Tick(7);  // the tenth tick ends the countdown without a last update
-    EXPECT_FALSE(m_dialog->IsWaitTimerActive());
+    Tick(6);
     registry.AddOrUpdate(Device("late", "198.18.0.13", "P3"));
+    Tick();  // the tenth tick ends the countdown without a last update
+    EXPECT_FALSE(m_dialog->IsWaitTimerActive());
     QTest::qWait(1500);
     EXPECT_EQ(Addresses().size(), 2);
 }
@@ -212,6 +221,37 @@ TEST_F(FarsweepDlgTest, ClickOnARowEnablesTheActionsAndOnEmptySpaceDisablesThem)
     EXPECT_FALSE(Button(2109)->isEnabled());
 }
 
+// Takes what the desktop's opener would be asked to open for http locations.
+class WebPageRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    WebPageRecorder() { QDesktopServices::setUrlHandler("http", this, "Open"); }
+    ~WebPageRecorder() override { QDesktopServices::unsetUrlHandler("http"); }
+
+    QStringList m_urls;
+
+public slots:
+    void Open(const QUrl& url) { m_urls << url.toString(); }
+};
+
+TEST_F(FarsweepDlgTest, DoubleClickOnARowOpensItsPageAndOnEmptySpaceNothing) {
+    WebPageRecorder opener;
+    m_answers = {Device("nas-a", "198.18.0.10", "P1"), Device("nas-b", "198.18.0.11", "P2")};
+    Open();
+    Tick();
+    ASSERT_EQ(Addresses(), (QStringList{"198.18.0.11", "198.18.0.10"}));
+    QWidget* rows = List()->viewport();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, RowCentre(0));
+    DoubleClick(rows, QPoint(20, rows->height() - 5));
+    EXPECT_EQ(m_dialog->GetSelectedRow(), -1);
+    EXPECT_TRUE(opener.m_urls.isEmpty());
+    DoubleClick(rows, RowCentre(1));
+    EXPECT_EQ(opener.m_urls, QStringList{"http://198.18.0.10"});
+    QTest::mouseClick(Button(2107), Qt::LeftButton);
+    EXPECT_EQ(opener.m_urls, (QStringList{"http://198.18.0.10", "http://198.18.0.10"}));
+}
+
 TEST_F(FarsweepDlgTest, NetworkTextIsShownAsPlainText) {
     m_answers = {Device("<b>&Nas</b>", "198.18.0.10", "&amp;P1")};
     Open();
@@ -235,6 +275,9 @@ TEST_F(FarsweepDlgTest, EnterEscapeAndTheCloseButtonEndTheDialog) {
         [](CFarsweepDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); },
         [](CFarsweepDlg& d) { QTest::keyClick(&d, Qt::Key_Return); },
         [](CFarsweepDlg& d) { QTest::keyClick(&d, Qt::Key_Enter); },
+        // The list passes both keys on to the dialog.
+        [this](CFarsweepDlg&) { QTest::keyClick(List(), Qt::Key_Escape); },
+        [this](CFarsweepDlg&) { QTest::keyClick(List(), Qt::Key_Return); },
         [this](CFarsweepDlg&) { QTest::mouseClick(Button(2103), Qt::LeftButton); },
     };
     for (const auto& close : closers) {
@@ -290,3 +333,5 @@ TEST(WaitCountdownText, FormatsByLanguage) {
 }
 
 }  // namespace
+
+#include "FarsweepDlgTest.moc"
