@@ -9,7 +9,6 @@
 inline constexpr std::size_t kBroadcastDatagramSize = 148;
 inline constexpr unsigned short kBroadcastLocalPort = 67;
 inline constexpr unsigned short kBroadcastDevicePort = 68;
-inline constexpr const char* kBroadcastAddress = "255.255.255.255";
 
 inline constexpr unsigned char kBroadcastQueryByte = 0x0B;
 inline constexpr unsigned char kBroadcastReplyByte = 0x0C;
