@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "DeviceHandOver.h"
 #include "DeviceRegistry.h"
 #include "SearchDeviceBroadcastThread.h"
+#include "SearchDeviceMultiCommandThead.h"
 #include "SearchDeviceMulticastThread.h"
 #include "TestLan.h"
 #include "WorkerTestLog.h"
@@ -77,11 +79,11 @@ protected:
     }
 
     template <typename Worker>
-    Worker& Start(int port, bool retry = false) {
+    Worker& Start(int port, bool retry = false, const std::string& address = "") {
         auto worker = std::make_unique<Worker>();
         Worker& started = *worker;
         workers.push_back(std::move(worker));
-        started.Init("", port, retry);
+        started.Init(address, port, retry);
         return started;
     }
 
@@ -302,6 +304,86 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WorkerLanExit, ::testing::Values(true, false),
                              return std::string(info.param ? "Broadcast" : "Ssdp");
                          });
 
+enum class WorkerKind { kBroadcast, kSsdp, kCommand };
+
+class WorkerLanSteps : public WorkerLan, public ::testing::WithParamInterface<WorkerKind> {
+protected:
+    // The line form ("precise" or "stamped") and the message of each line, in file order.
+    static std::vector<std::string> FormsAndMessages(const WorkerTestLog& since) {
+        const std::vector<std::string> lines = since.Lines();
+        const std::vector<std::string> messages = since.Messages();
+        std::vector<std::string> tagged;
+        for (std::size_t i = 0; i < lines.size() && i < messages.size(); ++i) {
+            tagged.push_back((lines[i].starts_with("[--") ? "precise " : "stamped ") + messages[i]);
+        }
+        return tagged;
+    }
+};
+
+// Each kind's set-up logs its steps in their order (the first line's trailing blanks differ
+// by kind), and its Exit during the wait logs the kind's own exit form.
+TEST_P(WorkerLanSteps, SetUpAndExitLogEachKindsSteps) {
+    const WorkerKind kind = GetParam();
+    const int port = kind == WorkerKind::kBroadcast ? 67 : kind == WorkerKind::kSsdp ? 1900 : 1530;
+    const std::string address = kind == WorkerKind::kCommand ? testlan::ProgramAddress() : "";
+    CSearchDeviceThread& worker =
+        kind == WorkerKind::kBroadcast
+            ? static_cast<CSearchDeviceThread&>(Start<CSearchDeviceBroadcastThread>(port))
+        : kind == WorkerKind::kSsdp
+            ? static_cast<CSearchDeviceThread&>(Start<CSearchDeviceMulticastThread>(port))
+            : Start<CSearchDeviceMultiCommandThead>(port, true, address);
+    const std::string p = "SendThread " + std::to_string(port) + " : ";
+    ASSERT_TRUE(log.WaitFor(p + "Wait Reciver Socket Protocol Info  "));
+
+    // The receive thread starts after the set-up's last line, so the order is fixed.
+    std::vector<std::string> setUp = {
+        "stamped " + p + "Init Search Device Work Thread Value, strIP : " + address +
+            ", nPort : " + std::to_string(port) + "  ",
+        "stamped " + p + "Create Search Device Work Thread" +
+            (kind == WorkerKind::kBroadcast ? " " : "   "),
+    };
+    if (kind == WorkerKind::kSsdp) {
+        setUp.push_back("stamped " + p + "Add To Multicast Group Info ");
+    }
+    setUp.push_back("stamped " + p + "Begin Search Device Work Thread  ");
+    setUp.push_back("stamped " + p + "Wait Reciver Socket Protocol Info  ");
+    EXPECT_EQ(FormsAndMessages(log), setUp);
+
+    const WorkerTestLog sinceExit;
+    std::this_thread::sleep_for(50ms);  // into the receive itself
+    worker.Exit();
+    ASSERT_TRUE(sinceExit.WaitFor(Finish(port)));
+    std::vector<std::string> exitSteps = FormsAndMessages(sinceExit);
+    if (kind == WorkerKind::kSsdp) {
+        // The group is left before the socket closes, so before the receive returns.
+        ASSERT_FALSE(exitSteps.empty());
+        EXPECT_EQ(exitSteps.front(), "stamped " + p + "Leave To Multicast Group Info ");
+        exitSteps.erase(exitSteps.begin());
+    }
+    const std::string received = "stamped " + p + "Reciver Socket Protocol Info, nReceive = 0  ";
+    const std::string finished = "precise " + Finish(port);
+    const auto at = [&](const std::string& step) {
+        return std::find(exitSteps.begin(), exitSteps.end(), step) - exitSteps.begin();
+    };
+    EXPECT_LT(at(received), at(finished));
+    // The exit line comes from this thread, the others from the receive thread: any order.
+    std::sort(exitSteps.begin(), exitSteps.end());
+    std::vector<std::string> expected = {(kind == WorkerKind::kCommand ? "stamped " : "precise ") +
+                                             p + "Exit Search Device Tread , bExitSock : 1  ",
+                                         received, finished};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(exitSteps, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WorkerLanSteps,
+                         ::testing::Values(WorkerKind::kBroadcast, WorkerKind::kSsdp,
+                                           WorkerKind::kCommand),
+                         [](const auto& info) {
+                             return std::string(info.param == WorkerKind::kBroadcast ? "Broadcast"
+                                                : info.param == WorkerKind::kSsdp    ? "Ssdp"
+                                                                                     : "Command");
+                         });
+
 TEST_F(WorkerLan, TakenSsdpPortLeavesTheBroadcastSearchGoing) {
     boost::asio::io_context io;
     boost::asio::ip::udp::socket holder(
@@ -316,6 +398,18 @@ TEST_F(WorkerLan, TakenSsdpPortLeavesTheBroadcastSearchGoing) {
     EXPECT_EQ(log.Count(Begin(1900)), 0);
     Search(ssdp);
     EXPECT_EQ(log.Count("SendThread 1900 : Send Search Device Error : Bad file descriptor   "), 1);
+    // Leaving the group without a socket fails; that message carries its own line end, so the
+    // stamp stands on a line of its own.
+    const WorkerTestLog sinceExit;
+    ssdp.Exit();
+    const std::vector<std::string> lines = sinceExit.Lines();
+    const auto error =
+        std::find(lines.begin(), lines.end(),
+                  "SendThread 1900 : Alter Device Mulitcast Group Error : Bad file descriptor  \r");
+    ASSERT_NE(error, lines.end());
+    ASSERT_NE(error + 1, lines.end());
+    EXPECT_TRUE(std::regex_match(*(error + 1), std::regex(R"(\*\[\d\d::\d\d:\d\d:\d\d\]\r)")))
+        << *(error + 1);
     Search(broadcast);
     const auto found = WaitForDevice("198.18.1.10");
     ASSERT_TRUE(found.has_value());

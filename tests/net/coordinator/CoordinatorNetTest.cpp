@@ -132,6 +132,12 @@ TEST_F(CoordinatorLan, TwoAddressesGiveFourWorkersAndSearchesAddNone) {
     EXPECT_EQ(counters["broadcast_queries"], 2);
     EXPECT_EQ(counters["ssdp_searches"], 6);
     EXPECT_EQ(CountLinesWith(logPath, "SendMessage : pdhcp is NULL "), 2);
+    // The addresses are listed at start and at every search.
+    EXPECT_EQ(CountLinesWith(logPath, "Get Current Local IP Info *["), 3);
+    for (const std::string& address : programAddresses) {
+        EXPECT_EQ(CountLinesWith(logPath, "Get Current Local IP, IP = " + address + "  *["), 3)
+            << address;
+    }
     StopDiscovery();
 }
 
