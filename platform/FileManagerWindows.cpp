@@ -86,5 +86,4 @@ void CloseDeviceFileManagerWindows(const QString& address) {
                             {XCB_CURRENT_TIME, kEwmhSourceUser, 0, 0, 0});
         }
     }
-    xcb_flush(connection.get());
 }

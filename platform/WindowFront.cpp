@@ -24,7 +24,6 @@ void PulseAboveState(xcb_window_t window) {
         SendRootMessage(connection.get(), root, window, state,
                         {action, above, 0, kEwmhSourceUser, 0});
     }
-    xcb_flush(connection.get());
 }
 
 }  // namespace

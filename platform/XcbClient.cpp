@@ -3,6 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+void XcbDisconnect::operator()(xcb_connection_t* connection) const {
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+}
+
 XcbConnection ConnectToDisplay(xcb_window_t& root) {
     if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
         return {};

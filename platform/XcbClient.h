@@ -8,8 +8,10 @@
 
 // The little of X11 that the window actions need, over xcb (no Xlib macros).
 
+// Closes after one round trip: the server may drop requests that a client sends just before it
+// closes, so the closing waits until everything sent has been handled.
 struct XcbDisconnect {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+    void operator()(xcb_connection_t* connection) const;
 };
 using XcbConnection = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
 
