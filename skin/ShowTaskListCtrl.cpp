@@ -159,13 +159,6 @@ int CShowTaskListCtrl::ColumnAt(int x) const {
     return -1;
 }
 
-QRect CShowTaskListCtrl::RowRect(int row) const {
-    const int singleSel = SingleSelectedRow();
-    const int top = TaskRowTop(row, singleSel, Metrics(), VPos());
-    const int bottom = TaskRowBottom(row, singleSel, Metrics(), VPos());
-    return QRect(0, top, viewport()->width(), bottom - top + 1);
-}
-
 void CShowTaskListCtrl::ScrollVertically(int delta) {
     ScrollBy(m_vScroll, delta);
 }

@@ -55,7 +55,6 @@ public:
     // Client coordinates: the header's top-left corner is (0, 0).
     int RowAt(const QPoint& point) const;
     int ColumnAt(int x) const;
-    QRect RowRect(int row) const;
     // The only selected row, or -1.
     int SingleSelectedRow() const;
 
