@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -187,6 +188,61 @@ TEST_F(TaskListTest, JobProgressTextIsColumnFiveWithAPercentSign) {
     const QImage image = Grab(*Client());
     EXPECT_FALSE(InkBounds(image.copy(0, 20, 400, 30), 0xFFFFFFFF).isEmpty());
     EXPECT_TRUE(InkBounds(image.copy(0, 51, 400, 29), 0xFFFFFFFF).isEmpty());
+}
+
+TEST_F(TaskListTest, RowsShowTheirFillSeparatorCellTextProgressAndBand) {
+    constexpr QRgb kWhite = 0xFFFFFFFF;
+    Build(300, 200, 3, 0);
+    m_list.header()->resizeSection(0, 100);
+    m_list.header()->resizeSection(6, 60);
+    m_list.SetTextFont(QStringLiteral("Tahoma"), 12);
+    m_list.SetItemText(0, 2, QStringLiteral("J"));
+    m_list.SetItemText(0, 5, QStringLiteral("45"));
+    m_list.m_nBarY = 5;
+    m_list.m_nBarWidth = 60;
+    m_list.m_nBarHeight = 20;
+    m_list.SetItemText(1, 0, QStringLiteral("Name"));
+    m_list.selectionModel()->select(m_list.model()->index(2, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QImage image = Grab(*Client());
+
+    // Rows 0, 1 and 2 begin at 20, 50 and 80, each under a line in the separator colour.
+    EXPECT_EQ(image.pixel(250, 49), m_list.m_lineColor);
+    EXPECT_EQ(image.pixel(250, 48), kWhite);
+    EXPECT_EQ(image.pixel(250, 90), m_list.m_selFillColor) << "the selected row";
+    EXPECT_EQ(image.pixel(250, 60), kWhite);
+
+    // Cell text is centred in a 16-pixel band 8 pixels below the row's top.
+    const QRect name = InkBounds(image.copy(0, 50, 100, 29), kWhite).translated(0, 50);
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_GE(name.top(), 58);
+    EXPECT_LE(name.bottom(), 73);
+
+    // The job's progress text is column 5 and a percent sign, centred on the bar.
+    QImage expected(image.size(), QImage::Format_RGB32);
+    expected.fill(kWhite);
+    {
+        QPainter painter(&expected);
+        painter.setFont(*m_list.m_pTaskFont);
+        painter.setPen(QColor::fromRgba(m_list.m_textColor));
+        painter.drawText(QRect(100, 25, 60, 20),
+                         Qt::AlignCenter | Qt::TextDontClip | Qt::TextSingleLine,
+                         QStringLiteral("45%"));
+    }
+    const QRect bar(100, 20, 60, 29);
+    EXPECT_EQ(InkBounds(image.copy(bar), kWhite), InkBounds(expected.copy(bar), kWhite));
+
+    // A band dragged below the rows is filled with the band colour over the rows' background.
+    SendMouse(Client(), QEvent::MouseButtonPress, QPoint(200, 150), Qt::LeftButton, Qt::LeftButton);
+    MoveTo(Client(), QPoint(250, 170), Qt::LeftButton);
+    ASSERT_TRUE(m_list.m_bBanding);
+    QImage band(1, 1, QImage::Format_RGB32);
+    band.fill(kWhite);
+    QPainter(&band).fillRect(band.rect(), QColor::fromRgba(m_list.m_bandFillColor));
+    const QImage dragged = Grab(*Client());
+    EXPECT_EQ(dragged.pixel(225, 160), band.pixel(0, 0));
+    EXPECT_EQ(dragged.pixel(225, 140), kWhite);
+    SendMouse(Client(), QEvent::MouseButtonRelease, QPoint(250, 170), Qt::LeftButton, Qt::NoButton);
 }
 
 TEST_F(TaskListTest, ScrollBarVisibilityTable) {
