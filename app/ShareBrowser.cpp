@@ -1,5 +1,6 @@
 #include "ShareBrowser.h"
 
+#include <system_error>
 #include <thread>
 
 #include "ShellActions.h"
@@ -13,7 +14,12 @@ CShareBrowser& CShareBrowser::GetInstance() {
 void CShareBrowser::Open(const QString& path) {
     std::lock_guard<std::mutex> lock(shareLock);
     sharePath = path;
-    std::thread([this] { OpenOnThisThread(); }).detach();
+    try {
+        std::thread([this] { OpenOnThisThread(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had (the user is at the process limit): the share is not opened, and
+        // the dialog goes on.
+    }
 }
 
 QString CShareBrowser::LastPath() const {

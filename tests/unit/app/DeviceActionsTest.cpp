@@ -6,7 +6,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "DeviceActions.h"
+#include "ShareBrowser.h"
 
 namespace {
 
@@ -94,6 +100,25 @@ TEST_F(DeviceActionsTest, AddressesThatAreNotPlainHostTextDoNothing) {
     }
     QThread::msleep(500);
     EXPECT_TRUE(Calls().isEmpty());
+}
+
+// Without a thread to open the share on, My Storage gives up quietly rather than end the program.
+void OpenWithoutThreads() {
+    // Root's rights would lift the process limit.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        std::_Exit(2);
+    }
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_NPROC, &none) != 0) {
+        std::_Exit(3);
+    }
+    CShareBrowser::GetInstance().Open("smb://192.0.2.5/");
+    std::_Exit(CShareBrowser::GetInstance().LastPath() == "smb://192.0.2.5/" ? 0 : 4);
+}
+
+TEST(ShareBrowserDeathTest, NoThreadForTheOpeningLeavesTheProgramRunning) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(OpenWithoutThreads(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
