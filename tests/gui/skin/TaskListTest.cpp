@@ -312,14 +312,27 @@ TEST_F(TaskListTest, WheelScrollsByItsDeltaClampedAtBothEnds) {
     EXPECT_EQ(m_list.m_vScroll.value(), last);
 }
 
-TEST_F(TaskListTest, HorizontalScrollMovesTheHeaderTitlesAlong) {
+TEST_F(TaskListTest, HorizontalScrollMovesTheHeaderDividersAlong) {
     Build(200, 200, 2, 40);
     ASSERT_FALSE(m_list.m_hScroll.isHidden());
     EXPECT_TRUE(m_list.m_vScroll.isHidden());
+    m_list.m_header.SetClipImage(WriteStrip(m_dir, QStringLiteral("divider.png"), 1, 1, 12));
+    const QRgb divider = kSliceColors[0];
+    // The dividers stand at each column's right edge, from one pixel above the header's top.
+    QImage header = Grab(m_list.m_header);
+    EXPECT_EQ(header.pixel(40, 0), divider);
+    EXPECT_EQ(header.pixel(40, 10), divider);
+    EXPECT_NE(header.pixel(40, 11), divider);
+    EXPECT_NE(header.pixel(10, 5), divider);
+
     Wheel(Client(), -30);
     EXPECT_EQ(m_list.m_hScroll.value(), 30);
     EXPECT_EQ(m_list.m_header.m_nScrollOffset, 30);
     EXPECT_EQ(m_list.ColumnAt(15), 1);  // 15 + 30 = 45 lies in column 1
+    header = Grab(m_list.m_header);
+    EXPECT_EQ(header.pixel(10, 5), divider);
+    EXPECT_EQ(header.pixel(50, 5), divider);
+    EXPECT_NE(header.pixel(40, 5), divider);
 }
 
 TEST_F(TaskListTest, HeaderFillsTheBandAboveTheRowsWithItsGradient) {
