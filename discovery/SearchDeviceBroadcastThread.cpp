@@ -23,13 +23,13 @@ bool CSearchDeviceBroadcastThread::CreateWorkThread() {
 }
 
 int CSearchDeviceBroadcastThread::SendSearch(const unsigned char* pdhcp) {
-    WriteLog("SendThread %d : Send Broadcast Search Command  ", nPort);
+    WriteLog("SendThread %d : Send Broadcast Search Command  ", Port());
     boost::system::error_code ec = boost::asio::error::invalid_argument;
     if (pdhcp != nullptr) {
         SendDatagram(pdhcp, kBroadcastDatagramSize, QueryDestination(), ec);
     }
     if (ec) {
-        WriteLog("SendThread %d : Send Broadcast Search Error : %s   ", nPort,
+        WriteLog("SendThread %d : Send Broadcast Search Error : %s   ", Port(),
                  ec.message().c_str());
     }
     return 0;
@@ -44,16 +44,16 @@ void CSearchDeviceBroadcastThread::HandleReceive(const char* data, int nReceive,
     if (result == BroadcastReplyResult::kWrongSize) {
         return;
     }
-    WriteLog("SendThread %d : Handle Broadcast Recive Information  ", nPort);
+    WriteLog("SendThread %d : Handle Broadcast Recive Information  ", Port());
     if (result == BroadcastReplyResult::kNotDevice) {
-        WriteLog("SendThread %d : Recive IP : %s is not Device ", nPort, sender.c_str());
+        WriteLog("SendThread %d : Recive IP : %s is not Device ", Port(), sender.c_str());
         return;
     }
     // A repeat keeps lastDevice: the same device is handed over once per search.
     if (!TakeIfNewDevice(record, false)) {
-        WriteLog("SendThread %d : Handle Broadcast Recive Information Fail ", nPort);
+        WriteLog("SendThread %d : Handle Broadcast Recive Information Fail ", Port());
         return;
     }
-    WriteLog("SendThread %d : Handle Broadcast Recive Information Success ", nPort);
-    HandFoundDevice(record, nPort);
+    WriteLog("SendThread %d : Handle Broadcast Recive Information Success ", Port());
+    HandFoundDevice(record, Port());
 }

@@ -13,5 +13,5 @@ bool CSearchDeviceMultiCommandThead::CreateWorkThread() {
 void CSearchDeviceMultiCommandThead::Exit() {
     bExitSock = true;
     CloseSocket();
-    WriteLog(kExitLogFormat, nPort, 1);
+    WriteLog(kExitLogFormat, Port(), 1);
 }

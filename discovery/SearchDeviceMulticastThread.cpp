@@ -45,29 +45,29 @@ void CSearchDeviceMulticastThread::AlterMulticastGroupLocked(bool join) {
         socket.set_option(multicast::leave_group(GroupAddress(), anyInterface), ec);
     }
     if (ec) {
-        WriteLog("SendThread %d : Alter Device Mulitcast Group Error : %s  \r\n", nPort,
+        WriteLog("SendThread %d : Alter Device Mulitcast Group Error : %s  \r\n", Port(),
                  ec.message().c_str());
     } else if (join) {
-        WriteLog("SendThread %d : Add To Multicast Group Info ", nPort);
+        WriteLog("SendThread %d : Add To Multicast Group Info ", Port());
     } else {
-        WriteLog("SendThread %d : Leave To Multicast Group Info ", nPort);
+        WriteLog("SendThread %d : Leave To Multicast Group Info ", Port());
     }
 }
 
 int CSearchDeviceMulticastThread::SendSearch(const unsigned char* /*pdhcp*/) {
     static const boost::asio::ip::udp::endpoint destination(GroupAddress(), kSsdpPort);
-    WriteLog("SendThread %d : Send Search Device Command  ", nPort);
+    WriteLog("SendThread %d : Send Search Device Command  ", Port());
     boost::system::error_code ec;
     SendDatagram(kSsdpSearchText.data(), kSsdpSearchText.size(), destination, ec);
     if (ec) {
-        WriteLog("SendThread %d : Send Search Device Error : %s   ", nPort, ec.message().c_str());
+        WriteLog("SendThread %d : Send Search Device Error : %s   ", Port(), ec.message().c_str());
     }
     return 0;
 }
 
 void CSearchDeviceMulticastThread::HandleReceive(const char* data, int nReceive,
                                                  const std::string& sender) {
-    WriteLog("SendThread %d : Handle Mulitcast Recive Information  ", nPort);
+    WriteLog("SendThread %d : Handle Mulitcast Recive Information  ", Port());
     DeviceRecord record;
     if (!ReadSsdpMessage(data, nReceive > 0 ? static_cast<std::size_t>(nReceive) : 0,
                          sender.c_str(), record)) {
@@ -77,10 +77,10 @@ void CSearchDeviceMulticastThread::HandleReceive(const char* data, int nReceive,
     if (!TakeIfNewDevice(record, true)) {
         WriteLog(
             "SendThread %d : Handle Mulitcast Recive Information Fail : Old Device, type = %d ",
-            nPort, record.nType);
+            Port(), record.nType);
         return;
     }
-    WriteLog("SendThread %d : Handle Mulitcast Recive Information Success, type = %d ", nPort,
+    WriteLog("SendThread %d : Handle Mulitcast Recive Information Success, type = %d ", Port(),
              record.nType);
-    HandFoundDevice(record, nPort);
+    HandFoundDevice(record, Port());
 }

@@ -86,7 +86,7 @@ void CSearchDeviceThread::Init(const std::string& strIP, int nPort, bool bTestCr
         closedForGood = false;
     }
     WriteLog("SendThread %d : Init Search Device Work Thread Value, strIP : %s, nPort : %d  ",
-             this->nPort, this->strIP.c_str(), this->nPort);
+             Port(), this->strIP.c_str(), Port());
     CreateWorkThread();
 }
 
@@ -95,7 +95,7 @@ bool CSearchDeviceThread::CreateWorkThread() {
 }
 
 bool CSearchDeviceThread::CreateSocketAndThread(const SocketSetUp& setUp) {
-    WriteLog(setUp.createLogFormat, nPort);
+    WriteLog(setUp.createLogFormat, Port());
     bExitSock = false;
     bRetartSock = false;
     boost::system::error_code ec;
@@ -116,7 +116,7 @@ bool CSearchDeviceThread::CreateSocketAndThread(const SocketSetUp& setUp) {
     if (closedForGood) {
         return false;  // an Exit came first: stay closed, nothing to report
     }
-    WriteLog(kCreateErrorLogFormat, nPort, ec.message().c_str());
+    WriteLog(kCreateErrorLogFormat, Port(), ec.message().c_str());
     return setUp.retryOnFailure && bTestCreate && RetryCreate();
 }
 
@@ -150,7 +150,7 @@ bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, boost::system::e
             return false;
         }
     }
-    socket.bind(ip::udp::endpoint(address, static_cast<unsigned short>(nPort)), ec);
+    socket.bind(ip::udp::endpoint(address, static_cast<unsigned short>(Port())), ec);
     return !ec;
 }
 
@@ -183,21 +183,21 @@ bool CSearchDeviceThread::StartReceiveThread(boost::system::error_code& ec) {
 }
 
 bool CSearchDeviceThread::RetryCreate() {
-    WriteLog("SendThread %d : Handle Create Search Device Work Thread Error  ", nPort);
+    WriteLog("SendThread %d : Handle Create Search Device Work Thread Error  ", Port());
     if (testCount >= kMaxCreateRetries) {
         return false;
     }
     ++nPort;
     ++testCount;
     WriteLog("SendThread %d : Test Create Search Device Work Thread, testCount = %d, port = %d  ",
-             nPort, testCount, nPort);
+             Port(), testCount, Port());
     return CreateWorkThread();
 }
 
 void CSearchDeviceThread::Exit() {
     bExitSock = true;
     CloseSocket();
-    WriteLogPrecise(kExitLogFormat, nPort, 1);
+    WriteLogPrecise(kExitLogFormat, Port(), 1);
 }
 
 void CSearchDeviceThread::CloseSocket() {
@@ -278,18 +278,18 @@ int CSearchDeviceThread::ReceiveOne(int handle, char* buffer, std::string& sende
 
 int CSearchDeviceThread::Run() {
     try {
-        WriteLog("SendThread %d : Begin Search Device Work Thread  ", nPort);
+        WriteLog("SendThread %d : Begin Search Device Work Thread  ", Port());
         ReceiveHandle handle(DuplicateReceiveHandle());
         char buffer[kReceiveSize + 1];
         std::string sender;
         while (!bExitSock) {
-            WriteLog("SendThread %d : Wait Reciver Socket Protocol Info  ", nPort);
+            WriteLog("SendThread %d : Wait Reciver Socket Protocol Info  ", Port());
             std::memset(buffer, 0, sizeof buffer);
             const int nReceive = ReceiveOne(handle.Get(), buffer, sender);
-            WriteLog("SendThread %d : Reciver Socket Protocol Info, nReceive = %d  ", nPort,
+            WriteLog("SendThread %d : Reciver Socket Protocol Info, nReceive = %d  ", Port(),
                      nReceive);
             if (nReceive > 0) {
-                WriteLog("SendThread %d : Recive Socket Protocol IP : %s, nLen : %d  ", nPort,
+                WriteLog("SendThread %d : Recive Socket Protocol IP : %s, nLen : %d  ", Port(),
                          sender.c_str(), nReceive);
                 HandleReceive(buffer, nReceive, sender);
                 continue;
@@ -300,7 +300,7 @@ int CSearchDeviceThread::Run() {
             WriteLog(
                 "SendThread %d : Reciver Socket Protocol Null Info, bExitSock = %d, bRetartSock "
                 "= %d  ",
-                nPort, 0, bRetartSock ? 1 : 0);
+                Port(), 0, bRetartSock ? 1 : 0);
             bExitSock = true;
             bRetartSock = true;
         }
@@ -312,10 +312,10 @@ int CSearchDeviceThread::Run() {
             CreateWorkThread();
             restartingOwnSocket = false;
         }
-        WriteLogPrecise("SendThread %d : Finish Search Device Work Thread  ", nPort);
+        WriteLogPrecise("SendThread %d : Finish Search Device Work Thread  ", Port());
     } catch (...) {
         restartingOwnSocket = false;
-        WriteLog("SendThread %d : Create Socket Protocolt Server Error : %s  ", nPort,
+        WriteLog("SendThread %d : Create Socket Protocolt Server Error : %s  ", Port(),
                  DescribeCurrentException().c_str());
     }
     return 0;

@@ -35,7 +35,7 @@ public:
     // data: nReceive bytes followed by at least one zero byte; sender: dotted IPv4 text.
     virtual void HandleReceive(const char* data, int nReceive, const std::string& sender);
 
-    int Port() const { return nPort; }
+    int Port() const { return nPort.load(); }
 
 protected:
     // What distinguishes the kinds' socket set-up; everything else is shared.
@@ -78,7 +78,9 @@ protected:
     boost::asio::io_context ioContext;
     boost::asio::ip::udp::socket socket;
     std::string strIP;
-    int nPort = 1530;
+    // Atomic: a restart that cannot bind retries on the following ports from the receive
+    // thread while the user-interface thread searches through the worker and logs its port.
+    std::atomic<int> nPort{1530};
     int testCount = 0;
     std::atomic<bool> bExitSock{false};
     std::atomic<bool> bRetartSock{false};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <iterator>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "BroadcastProtocol.h"
 #include "DeviceHandOver.h"
 #include "DeviceRegistry.h"
+#include "NetTestSupport.h"
 #include "SearchDeviceBroadcastThread.h"
 #include "SearchDeviceMultiCommandThead.h"
 #include "SearchDeviceMulticastThread.h"
@@ -414,6 +416,53 @@ TEST_F(WorkerLan, TakenSsdpPortLeavesTheBroadcastSearchGoing) {
     const auto found = WaitForDevice("198.18.1.10");
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(RecordText(found->szId), "A1");
+}
+
+// The hand-over of the first reply waits until released: the datagrams sent meanwhile queue up.
+std::atomic<bool> holdHandOver{false};
+
+void HeldHandOver(const DeviceRecord& /*record*/, int /*port*/) {
+    while (holdHandOver.load()) {
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+// A restart after a receive failure binds the worker's address again; when the address has
+// gone meanwhile, the receive thread retries on the following ports while this thread goes on
+// searching through the worker and reading its port.
+TEST_F(WorkerLan, RestartRetriesOnTheReceiveThreadWhileSearchesGoOn) {
+    const std::string address = "198.18.0.5";
+    const auto lan0 = [&](const char* verb) {
+        return RunCommand({"ip", "addr", verb, address + "/16", "dev", "lan0"});
+    };
+    ASSERT_EQ(lan0("add"), 0);
+    SetFoundDeviceHandler(HeldHandOver);
+    holdHandOver = true;
+    auto& worker = Start<CSearchDeviceMultiCommandThead>(1530, true, address);
+    ASSERT_TRUE(log.WaitFor(Begin(1530)));
+    const std::string to = address + ":1530";
+    ASSERT_EQ(testlan::RunSimulator(
+                  1, {"--device", kDeviceA, "--send", "ssdp", "--to", to, "--duration", "0"}),
+              0);
+    ASSERT_TRUE(log.WaitFor("Handle 1530 : Search 1530 Thread Find Device have Mutex  "));
+    ASSERT_EQ(testlan::RunSimulator(1, {"--device", kDeviceA, "--send", "ssdp", "--fault", "zero",
+                                        "--to", to, "--duration", "0"}),
+              0);
+    ASSERT_EQ(lan0("del"), 0);
+    holdHandOver = false;
+
+    const BroadcastDatagram query = BuildBroadcastQuery();
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (worker.Port() < 1550 && std::chrono::steady_clock::now() < end) {
+        worker.SendSearch(query.data());
+    }
+    EXPECT_EQ(worker.Port(), 1550);
+    EXPECT_EQ(log.Count(NullInfo(1530)), 1);
+    EXPECT_EQ(log.Count("SendThread 1531 : Test Create Search Device Work Thread, testCount = 1, "
+                        "port = 1531  "),
+              1);
+    EXPECT_TRUE(log.WaitFor("SendThread 1550 : Handle Create Search Device Work Thread Error  "));
+    EXPECT_EQ(log.Count(Begin(1550)), 0);
 }
 
 // With bTestCreate a taken port is retried on the following ones, 20 of them in the worker's
