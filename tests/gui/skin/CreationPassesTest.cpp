@@ -122,12 +122,49 @@ TEST_F(CreationPassesTest, DeviceListGetsItsStyleFontAndRowColourOnly) {
     EXPECT_TRUE(list->isVisibleTo(&m_parent));
 }
 
+TEST_F(CreationPassesTest, TextControlsTakeTheStepsOfTheirClass) {
+    RunCreationPasses(m_frame, &m_parent);
+    const struct {
+        int32_t id;
+        bool picture;
+        int imageWidth;
+        const char* text;
+        int offsetX;
+        int offsetY;
+        int fontSize;
+    } cases[] = {
+        {2102, false, 0, "Lumisca", 0, 0, 21},
+        {2104, true, 0, "Device List", 13, 2, 12},
+        {2106, true, 224, "Searching new devices,please wait\u2026", 15, 1, 12},
+        {2103, true, 44, "", 0, 0, 12},
+    };
+    for (const auto& c : cases) {
+        CBasicPropertyFrame* ctrl = m_frame.FindStaticCtrl(c.id);
+        if (ctrl == nullptr) {
+            ctrl = m_frame.FindButtonCtrl(c.id);
+        }
+        ASSERT_NE(ctrl, nullptr) << c.id;
+        EXPECT_EQ(ctrl->m_pBgImage != nullptr, c.picture) << c.id;
+        EXPECT_EQ(ctrl->m_nImageWidth, c.imageWidth) << c.id;
+        EXPECT_EQ(ctrl->m_pszText, QString::fromUtf8(c.text)) << c.id;
+        EXPECT_EQ(ctrl->m_nTextOffsetX, c.offsetX) << c.id;
+        EXPECT_EQ(ctrl->m_nTextOffsetY, c.offsetY) << c.id;
+        ASSERT_NE(ctrl->m_pFont, nullptr) << c.id;
+        EXPECT_EQ(ctrl->m_pFont->family(), QStringLiteral("Tahoma")) << c.id;
+        EXPECT_EQ(ctrl->m_pFont->pixelSize(), c.fontSize) << c.id;
+        EXPECT_EQ(ctrl->m_textColor, 0xFFF4F5F7u) << c.id;
+        EXPECT_EQ(ctrl->m_nPaintMode, 4) << c.id;
+    }
+}
+
 TEST_F(CreationPassesTest, ImageControlTakesNoTextFontOrTextColour) {
     RunCreationPasses(m_frame, &m_parent);
     CBasicCtrl* logo = m_frame.FindStaticCtrl(2101);
     ASSERT_NE(logo, nullptr);
     EXPECT_FALSE(logo->m_pszText.has_value());
     EXPECT_EQ(logo->m_textColor, 0xFF000000u);
+    ASSERT_NE(logo->m_pFont, nullptr);
+    EXPECT_EQ(logo->m_pFont->family(), QString::fromUtf8("宋体")) << "the default face";
     EXPECT_EQ(logo->m_nImageWidth, 16);
 }
 
