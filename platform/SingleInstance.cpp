@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
+#include <QSysInfo>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,6 +13,8 @@
 
 #include <cerrno>
 #include <utility>
+
+#include "PrivateFiles.h"
 
 namespace {
 
@@ -50,6 +54,15 @@ QString SocketPath(const QString& folder) {
     return folder + QStringLiteral("/instance.socket");
 }
 
+// Without a runtime folder: not the temporary folder, where any user could take the name first,
+// but the user's own cache folder, with the machine in the name for a home shared by several.
+QString CacheFolder(const QString& name) {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return !cache.isEmpty() && MakePrivatePath(cache)
+               ? cache + u'/' + name + u'-' + QSysInfo::machineHostName()
+               : QString();
+}
+
 }  // namespace
 
 CSingleInstance::CSingleInstance(QString name, QObject* parent)
@@ -64,8 +77,8 @@ QString CSingleInstance::PrivateFolder(const QString& name) {
     const QString folder =
         !runtime.isEmpty() && QDir::isAbsolutePath(runtime) && IsPrivateDirectory(runtime)
             ? runtime + u'/' + name
-            : QDir::tempPath() + u'/' + name + u'-' + QString::number(geteuid());
-    return MakePrivateDirectory(folder) ? folder : QString();
+            : CacheFolder(name);
+    return !folder.isEmpty() && MakePrivateDirectory(folder) ? folder : QString();
 }
 
 CSingleInstance::Claim CSingleInstance::Acquire() {

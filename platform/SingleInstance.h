@@ -8,8 +8,8 @@ class QLocalSocket;
 
 // One running copy per user. The owner holds an flock'ed lock file and listens on a local
 // socket, both inside a private folder of the user's runtime folder (XDG_RUNTIME_DIR, else
-// a 0700 folder of our own in the temporary folder), so no other user can take or plant
-// them. A later copy asks the owner to come to the front and waits until it has answered.
+// a 0700 folder of this machine in the user's cache folder), so no other user can take or
+// plant them. A later copy asks the owner to come to the front and waits until it has answered.
 class CSingleInstance : public QObject {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -39,27 +40,29 @@ class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_root.isValid());
-        m_tmp = m_root.filePath("tmp");
+        m_cache = m_root.filePath("home/.cache");
         m_runtime = m_root.filePath("runtime");
-        ASSERT_TRUE(QDir().mkpath(m_tmp));
         ASSERT_TRUE(QDir().mkpath(m_runtime));
         chmod(QFile::encodeName(m_runtime).constData(), 0700);
-        qputenv("TMPDIR", QFile::encodeName(m_tmp));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime));
     }
     void TearDown() override {
+        qunsetenv("XDG_CACHE_HOME");
         qunsetenv("TMPDIR");
         qunsetenv("XDG_RUNTIME_DIR");
     }
 
-    QString FallbackFolder() const { return m_tmp + "/lumisca-test-" + QString::number(geteuid()); }
+    QString FallbackFolder() const {
+        return m_cache + "/lumisca-test-" + QSysInfo::machineHostName();
+    }
 
     int m_argc = 1;
     char m_arg0[16] = "test";
     char* m_argv[1] = {m_arg0};
     QCoreApplication m_app{m_argc, m_argv};
     QTemporaryDir m_root;
-    QString m_tmp;
+    QString m_cache;
     QString m_runtime;
 };
 
@@ -97,6 +100,7 @@ TEST_F(SingleInstanceTest, StaleSocketOfAnEndedCopyIsReplaced) {
     EXPECT_TRUE(SecondCopyIsRefusedAndAnswered());
 }
 
+// The user's cache folder, made when missing.
 TEST_F(SingleInstanceTest, UnsafeRuntimeFolderFallsBackToAPrivateFolder) {
     chmod(QFile::encodeName(m_runtime).constData(), 0777);
     EXPECT_EQ(CSingleInstance::PrivateFolder("lumisca-test"), FallbackFolder());
@@ -105,8 +109,27 @@ TEST_F(SingleInstanceTest, UnsafeRuntimeFolderFallsBackToAPrivateFolder) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+// Another user who makes the folder names of the temporary folder first takes nothing.
+TEST_F(SingleInstanceTest, FoldersTakenInTheTemporaryFolderDoNotMatter) {
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString tmp = m_root.filePath("tmp");
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    for (const QString& name :
+         {QString("lumisca-test"), "lumisca-test-" + QString::number(geteuid())}) {
+        const QByteArray taken = QFile::encodeName(tmp + '/' + name);
+        ASSERT_TRUE(QDir().mkpath(tmp + '/' + name));
+        chmod(taken.constData(), 0777);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(taken.constData(), 65534, 65534), 0);
+        }
+    }
+    CSingleInstance owner("lumisca-test");
+    EXPECT_EQ(owner.Acquire(), Claim::Owner);
+}
+
 TEST_F(SingleInstanceTest, PlantedFoldersAreRefused) {
     qunsetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(QDir().mkpath(m_cache));
     const QByteArray folder = QFile::encodeName(FallbackFolder());
     // A symbolic link to a folder someone else controls.
     ASSERT_EQ(symlink(QFile::encodeName(m_runtime).constData(), folder.constData()), 0);
