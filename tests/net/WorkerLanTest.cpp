@@ -52,6 +52,9 @@ const std::string kDeviceB =
     "address=198.18.2.10 id=B2 host=nas2 vendor=QUENDA product=P2 firmware=3.0 extra=1.05 "
     "port=8080";
 
+// While set, a hand-over waits (see HeldHandOver): the datagrams sent meanwhile queue up.
+std::atomic<bool> holdHandOver{false};
+
 class WorkerLan : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,6 +67,7 @@ protected:
     }
 
     void TearDown() override {
+        holdHandOver = false;  // also when a test failed while holding a hand-over
         for (auto& worker : workers) {
             worker->Exit();
         }
@@ -417,9 +421,6 @@ TEST_F(WorkerLan, TakenSsdpPortLeavesTheBroadcastSearchGoing) {
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(RecordText(found->szId), "A1");
 }
-
-// The hand-over of the first reply waits until released: the datagrams sent meanwhile queue up.
-std::atomic<bool> holdHandOver{false};
 
 void HeldHandOver(const DeviceRecord& /*record*/, int /*port*/) {
     while (holdHandOver.load()) {
