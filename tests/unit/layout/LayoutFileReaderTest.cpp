@@ -100,6 +100,15 @@ TEST_F(LayoutFileReaderTest, ClearingKeepsColoursAndPositionBetweenControls) {
     EXPECT_EQ(record.Ctrls.at(3), third);
 }
 
+TEST_F(LayoutFileReaderTest, EachReadStartsItsControlsFromZero) {
+    Read("carry.xml");  // its last control leaves colours and a position behind
+    Read("bad-first.xml");
+    const CtrlInfoRecord& first = record.Ctrls.at(1);
+    EXPECT_EQ(first.CtrlBGColorValue, 0u);
+    EXPECT_EQ(first.CtrlBorderColorValue, 0u);
+    EXPECT_EQ(first.CtrlPos, (LayoutRect{5, 0, 0, 0}));
+}
+
 TEST_F(LayoutFileReaderTest, RepeatedDialogsGivePlainFieldsOfTheLastAndFirstKeys) {
     Read("twice.xml");
     EXPECT_EQ(record.DialogText, "second");
@@ -142,7 +151,11 @@ TEST_F(LayoutFileReaderTest, ReadingAgainReplacesAllButTheKeptFields) {
     EXPECT_EQ(record.DialogBGColorValue, 0x00030201u);
     EXPECT_EQ(record.DialogPos, (LayoutRect{0, 0, 10, 10}));
     EXPECT_TRUE(record.DlgTextColor.isEmpty());
+    EXPECT_EQ(record.DlgTextColorValue, 0u);
     EXPECT_EQ(record.DlgPaintMode, 0);
+    EXPECT_TRUE(record.DialogBGPath.isEmpty());
+    EXPECT_TRUE(record.DialogFont.isEmpty());
+    EXPECT_EQ(record.DialogFontSize, 0);
     EXPECT_TRUE(record.Ctrls.empty());
     EXPECT_EQ(record.Strings.size(), 1u);
 }
