@@ -13,8 +13,8 @@ std::size_t Accept(int written, std::size_t size) {
 
 }  // namespace
 
-std::size_t FormatStampedLine(char* line, std::size_t size, const char* message, int day,
-                              int hour, int minute, int second) {
+std::size_t FormatStampedLine(char* line, std::size_t size, const char* message, int day, int hour,
+                              int minute, int second) {
     return Accept(std::snprintf(line, size, "%s*[%02d::%02d:%02d:%02d]\r\n", message, day, hour,
                                 minute, second),
                   size);

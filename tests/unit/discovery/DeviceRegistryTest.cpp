@@ -25,8 +25,7 @@ TEST(DeviceRegistryTest, KeepsAcceptedVendorsInInsertionOrder) {
     registry.AddOrUpdate(MakeRecord("C", "198.18.0.2", "KAVEM "));
     registry.AddOrUpdate(MakeRecord("D", "198.18.0.4", ""));
     registry.AddOrUpdate(MakeRecord("E", "198.18.0.1", "Orven"));
-    EXPECT_EQ(Ips(registry.Snapshot()),
-              (std::vector<std::string>{"198.18.0.3", "198.18.0.1"}));
+    EXPECT_EQ(Ips(registry.Snapshot()), (std::vector<std::string>{"198.18.0.3", "198.18.0.1"}));
 }
 
 TEST(DeviceRegistryTest, RefusedVendorLeavesEntryWithSameIpUnchanged) {

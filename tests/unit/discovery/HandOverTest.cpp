@@ -30,8 +30,8 @@ std::vector<std::string> Messages(const fs::path& path) {
 }
 
 TEST(HandOverTest, LogsFourLinesAroundTheHandler) {
-    const fs::path path = fs::temp_directory_path() /
-                          ("lumisca-handover-" + std::to_string(::getpid()) + ".log");
+    const fs::path path =
+        fs::temp_directory_path() / ("lumisca-handover-" + std::to_string(::getpid()) + ".log");
     fs::remove(path);
     SetLogFilePath(path.c_str());
     static std::vector<std::string> seen;

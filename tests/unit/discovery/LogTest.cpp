@@ -69,8 +69,7 @@ TEST(LogLineTest, LineLimitIs1023Characters) {
     // The stamped form adds 17 characters to the message.
     EXPECT_EQ(FormatStampedLine(line, sizeof line, std::string(1006, 'a').c_str(), 1, 2, 3, 4),
               1023u);
-    EXPECT_EQ(FormatStampedLine(line, sizeof line, std::string(1007, 'a').c_str(), 1, 2, 3, 4),
-              0u);
+    EXPECT_EQ(FormatStampedLine(line, sizeof line, std::string(1007, 'a').c_str(), 1, 2, 3, 4), 0u);
 }
 
 TEST_F(LogFileTest, OffMeansNoFileAndNoOutput) {
