@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDesktopServices>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -15,6 +17,17 @@
 #include "ShareBrowser.h"
 
 namespace {
+
+// Takes the http locations that the desktop's opener would be asked to open.
+class WebPageRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QStringList m_urls;
+
+public slots:
+    void Open(const QUrl& url) { m_urls << url.toString(); }
+};
 
 // Stand-ins for gio, umount and xdg-open first on PATH record each call as
 // "name<TAB>arg<TAB>arg...", so that the argument vectors can be compared exactly.
@@ -35,8 +48,12 @@ protected:
         m_path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(m_dir.path()) + ":" + m_path);
         qunsetenv("DISPLAY");
+        QDesktopServices::setUrlHandler("http", &m_pages, "Open");
     }
-    void TearDown() override { qputenv("PATH", m_path); }
+    void TearDown() override {
+        QDesktopServices::unsetUrlHandler("http");
+        qputenv("PATH", m_path);
+    }
 
     void Write(const QString& name, const QByteArray& script) {
         QFile file(m_dir.filePath(name));
@@ -74,6 +91,7 @@ protected:
     QCoreApplication m_app{m_argc, m_argv};
     QTemporaryDir m_dir;
     QByteArray m_path;
+    WebPageRecorder m_pages;
 };
 
 TEST_F(DeviceActionsTest, MyStorageUnmountsTheDevicesSharesThenOpensIt) {
@@ -91,6 +109,11 @@ TEST_F(DeviceActionsTest, MyStorageUnmountsTheDevicesSharesThenOpensIt) {
     EXPECT_EQ(WaitForCalls(expected.size()), expected);
 }
 
+TEST_F(DeviceActionsTest, LogInOpensTheDevicesPage) {
+    OpenDeviceWebPage("192.0.2.5");
+    EXPECT_EQ(m_pages.m_urls, QStringList{"http://192.0.2.5"});
+}
+
 TEST_F(DeviceActionsTest, AddressesThatAreNotPlainHostTextDoNothing) {
     Listing("Mount(0): x -> smb://192.0.2.5/public/\n");
     for (const char* address : {"", "192.0.2.5/public", "192.0.2.5 ", "\"192.0.2.5\"",
@@ -100,6 +123,7 @@ TEST_F(DeviceActionsTest, AddressesThatAreNotPlainHostTextDoNothing) {
     }
     QThread::msleep(500);
     EXPECT_TRUE(Calls().isEmpty());
+    EXPECT_TRUE(m_pages.m_urls.isEmpty());
 }
 
 // Without a thread to open the share on, My Storage gives up quietly rather than end the program.
@@ -122,3 +146,5 @@ TEST(ShareBrowserDeathTest, NoThreadForTheOpeningLeavesTheProgramRunning) {
 }
 
 }  // namespace
+
+#include "DeviceActionsTest.moc"
