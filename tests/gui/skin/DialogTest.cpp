@@ -299,8 +299,10 @@ TEST_F(DialogTest, ShippedEnglishLayoutAnswersItsLookups) {
 TEST_F(DialogTest, MissingLayoutLeavesTheDialogWithoutLayout) {
     CProbeDialog dialog;
     dialog.resize(50, 40);
+    const QColor window = dialog.palette().color(QPalette::Window);
     dialog.InitLayout(m_dir.filePath("missing.xml"), 201, QStringLiteral("Standard"));
     EXPECT_TRUE(dialog.Info().Ctrls.empty());
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), window) << "no DialogBGColor, no brush";
     EXPECT_TRUE(dialog.GetLayoutString(QStringLiteral("SEARCH_DEVICE_LIST_ITEM_IP")).isEmpty());
     EXPECT_TRUE(dialog.IsLayoutReady());
 }
