@@ -6,26 +6,13 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 
 #include "E2eDesktop.h"
 #include "FileManagerWindows.h"
+#include "XcbClient.h"
 
 namespace {
-
-struct ConnectionCloser {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
 
 // This test plays the window manager of a display without one: it keeps _NET_CLIENT_LIST
 // and takes the close requests that reach the root window.
@@ -53,10 +40,10 @@ protected:
         const std::string wmClass = instance + '\0' + cls + '\0';
         xcb_change_property(C(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
                             8, wmClass.size(), wmClass.data());
-        xcb_change_property(C(), XCB_PROP_MODE_REPLACE, window, Atom(C(), "_NET_WM_NAME"),
-                            Atom(C(), "UTF8_STRING"), 8, title.size(), title.data());
+        xcb_change_property(C(), XCB_PROP_MODE_REPLACE, window, InternAtom(C(), "_NET_WM_NAME"),
+                            InternAtom(C(), "UTF8_STRING"), 8, title.size(), title.data());
         m_clients.append(window);
-        xcb_change_property(C(), XCB_PROP_MODE_REPLACE, m_root, Atom(C(), "_NET_CLIENT_LIST"),
+        xcb_change_property(C(), XCB_PROP_MODE_REPLACE, m_root, InternAtom(C(), "_NET_CLIENT_LIST"),
                             XCB_ATOM_WINDOW, 32, m_clients.size(), m_clients.constData());
         xcb_flush(C());
         return window;
@@ -64,7 +51,7 @@ protected:
 
     // The windows that close requests reached the root for.
     QList<xcb_window_t> CloseRequests() {
-        const xcb_atom_t close = Atom(C(), "_NET_CLOSE_WINDOW");
+        const xcb_atom_t close = InternAtom(C(), "_NET_CLOSE_WINDOW");
         QList<xcb_window_t> windows;
         free(xcb_get_input_focus_reply(C(), xcb_get_input_focus(C()), nullptr));  // round trip
         while (xcb_generic_event_t* event = xcb_poll_for_event(C())) {
@@ -84,7 +71,7 @@ protected:
     char* m_argv[1] = {m_arg0};
     QCoreApplication m_app{m_argc, m_argv};
     CE2eDesktop m_desktop;
-    std::unique_ptr<xcb_connection_t, ConnectionCloser> m_connection;
+    XcbConnection m_connection;
     xcb_window_t m_root = 0;
     QList<xcb_window_t> m_clients;
 };

@@ -9,27 +9,14 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include "E2eDesktop.h"
 #include "WindowFront.h"
+#include "XcbClient.h"
 
 namespace {
-
-struct ConnectionCloser {
-    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-};
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
 
 xcb_window_t InputFocus(xcb_connection_t* c) {
     xcb_get_input_focus_reply_t* reply =
@@ -55,7 +42,7 @@ TEST(WindowFrontE2e, RaisesWithoutStayingOnTopOrTakingTheFocus) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    std::unique_ptr<xcb_connection_t, ConnectionCloser> connection(xcb_connect(nullptr, nullptr));
+    XcbConnection connection(xcb_connect(nullptr, nullptr));
     xcb_connection_t* c = connection.get();
     ASSERT_EQ(xcb_connection_has_error(c), 0);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -63,8 +50,8 @@ TEST(WindowFrontE2e, RaisesWithoutStayingOnTopOrTakingTheFocus) {
     xcb_generic_error_t* error = xcb_request_check(
         c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &mask));
     ASSERT_EQ(error, nullptr);
-    const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
-    const xcb_atom_t above = Atom(c, "_NET_WM_STATE_ABOVE");
+    const xcb_atom_t state = InternAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t above = InternAtom(c, "_NET_WM_STATE_ABOVE");
     const xcb_window_t focus = InputFocus(c);
 
     BringWindowToFront(&window);
