@@ -335,6 +335,29 @@ TEST_F(TaskListTest, HorizontalScrollMovesTheHeaderDividersAlong) {
     EXPECT_NE(header.pixel(40, 5), divider);
 }
 
+TEST_F(TaskListTest, HorizontalScrollMovesCellsAndIconsAlong) {
+    constexpr QRgb kWhite = 0xFFFFFFFF;
+    Build(200, 200, 1, 40);
+    m_list.SetTextFont(QStringLiteral("Tahoma"), 12);
+    m_list.SetBgImage(WriteStrip(m_dir, QStringLiteral("icons.png"), 3, 8, 8), 3, 0, 0);
+    m_list.SetItemText(0, 0, QString());
+    m_list.SetItemText(0, 1, QStringLiteral("W"));
+    m_list.SetItemText(0, 2, QStringLiteral("W"));  // status W: slice 2 at (10, 26)
+    const QRect row(0, 20, 200, 30);
+    const QImage before = Grab(*Client()).copy(row);
+    ASSERT_EQ(before.pixel(13, 9), kSliceColors[2]);
+    const QRect text = InkBounds(before.copy(40, 0, 40, 30), kWhite).translated(40, 0);
+    ASSERT_FALSE(text.isEmpty());
+
+    Wheel(Client(), -5);
+    ASSERT_EQ(m_list.m_hScroll.value(), 5);
+    const QImage after = Grab(*Client()).copy(row);
+    EXPECT_EQ(after.pixel(8, 9), kSliceColors[2]) << "the icon moved 5 to the left";
+    EXPECT_EQ(after.pixel(16, 9), kWhite);
+    EXPECT_EQ(InkBounds(after.copy(35, 0, 40, 30), kWhite).translated(35, 0),
+              text.translated(-5, 0));
+}
+
 TEST_F(TaskListTest, HeaderFillsTheBandAboveTheRowsWithItsGradient) {
     Build(200, 200, 2, 40);
     EXPECT_EQ(m_list.m_header.geometry(), QRect(0, 0, 200, 20));
@@ -364,6 +387,15 @@ TEST_F(TaskListTest, TipShowsOncePerCellAfterTheHoverDelay) {
     EXPECT_EQ(m_list.m_tip.m_pszText, m_list.GetItemText(0, 0));
     EXPECT_TRUE(m_list.IsTimerRunning(CShowTaskListCtrl::TIMER_TIP_LIFE));
     EXPECT_TRUE(m_list.IsTimerRunning(CShowTaskListCtrl::TIMER_TIP_CHECK));
+    // The tip's own look: a white border around its fill colour.
+    const QImage tip = Grab(m_list.m_tip);
+    EXPECT_EQ(tip.pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(tip.pixel(1, 1), m_list.m_tipFillColor);
+    m_list.OnTimer(CShowTaskListCtrl::TIMER_TIP_CHECK);
+    EXPECT_TRUE(m_list.m_tip.isVisible()) << "the pointer is still on a row";
+    m_list.m_ptMouse = QPoint(24, 250);  // as when the rows scroll away under it
+    m_list.OnTimer(CShowTaskListCtrl::TIMER_TIP_CHECK);
+    EXPECT_FALSE(m_list.m_tip.isVisible());
 
     m_list.OnTimer(CShowTaskListCtrl::TIMER_TIP_LIFE);
     EXPECT_FALSE(m_list.m_tip.isVisible());
