@@ -130,11 +130,24 @@ TEST_F(ListHeaderTest, TitleWiderThanItsColumnIsCentredAndOverflowsBothSides) {
     list.InsertColumn(1, QStringLiteral("Overflowing title"), Qt::AlignLeft, 20);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    const QRect ink = InkBounds(Grab(list.m_header), kBlack);
+    const QImage image = Grab(list.m_header);
+    const QRect ink = InkBounds(image, kBlack);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_LT(ink.left(), 60);
     EXPECT_GT(ink.right(), 80);
     EXPECT_NEAR((ink.left() + ink.right()) / 2.0, 70, 3);
+
+    // Centred both ways in the column's rectangle less its top 3 pixels.
+    QImage expected(image.size(), QImage::Format_RGB32);
+    expected.fill(kBlack);
+    {
+        QPainter painter(&expected);
+        painter.setFont(*list.m_header.m_pFont);
+        painter.setPen(QColor::fromRgba(kWhite));
+        painter.drawText(QRect(60, 3, 20, image.height() - 3), Qt::AlignCenter | Qt::TextDontClip,
+                         QStringLiteral("Overflowing title"));
+    }
+    EXPECT_EQ(ink, InkBounds(expected, kBlack));
 }
 
 TEST_F(ListHeaderTest, HeaderPictureRegionLeavesOutTheRightFiftyAndBottomFivePixels) {
