@@ -252,13 +252,39 @@ TEST_F(FarsweepDlgTest, DoubleClickOnARowOpensItsPageAndOnEmptySpaceNothing) {
     EXPECT_EQ(opener.m_urls, (QStringList{"http://198.18.0.10", "http://198.18.0.10"}));
 }
 
+// How wide the drawing in a cell is, inside its grid lines: the columns whose pixels differ from
+// the cell's top left.
+int InkedWidth(const QImage& image, QRect cell) {
+    cell.adjust(2, 2, -2, -2);
+    const QRgb background = image.pixel(cell.topLeft());
+    int first = -1;
+    int last = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            if (image.pixel(x, y) != background) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
 TEST_F(FarsweepDlgTest, NetworkTextIsShownAsPlainText) {
+    const QString host = "<b>&Nas</b>";
     m_answers = {Device("<b>&Nas</b>", "198.18.0.10", "&amp;P1")};
     Open();
     Tick();
     QTreeWidgetItem* row = List()->topLevelItem(0);
-    EXPECT_EQ(row->text(0), "<b>&Nas</b>");
+    EXPECT_EQ(row->text(0), host);
     EXPECT_EQ(row->text(2), "&amp;P1");
+    // Drawn as it came, tags and all (cut to the column): as rich text only "Nas" would be.
+    const QImage shot = List()->viewport()->grab().toImage();
+    const QRect cell =
+        List()->visualItemRect(row).intersected(List()->visualRect(List()->model()->index(0, 0)));
+    EXPECT_GT(InkedWidth(shot, cell),
+              qMin(List()->fontMetrics().horizontalAdvance(host), cell.width()) / 2);
 }
 
 TEST_F(FarsweepDlgTest, ControlsCarryTheLayoutsDescriptions) {
