@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -184,8 +185,17 @@ TEST_F(ButtonTextTest, ZeroOffsetsCentreTheTextAndPressingSinksItOnePixel) {
 
     CBasicButton* placed = AddTextButton(Kind::Standard, 5, 0);
     const QRect left = Ink(*placed);
-    EXPECT_GE(left.left(), 5);
-    EXPECT_LE(left.left(), 7);
+    // Drawn from x 5: its ink starts where the same text drawn from x 5 starts.
+    QImage expected(80, 24, QImage::Format_RGB32);
+    expected.fill(kBlack);
+    {
+        QPainter painter(&expected);
+        painter.setFont(*placed->m_pFont);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(5, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                         QStringLiteral("Log In"));
+    }
+    EXPECT_EQ(left.left(), InkBounds(expected, kBlack).left());
     EXPECT_EQ(left.top(), centred.top());
     placed->SetText(QStringLiteral("Log In"), 6, 0);
     EXPECT_EQ(Ink(*placed), left.translated(1, 0));
