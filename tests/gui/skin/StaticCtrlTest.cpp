@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include "ShowImageCtrl.h"
 #include "ShowTextCtrl.h"
 #include "ShowTextImageCtrl.h"
@@ -134,6 +136,23 @@ TEST_F(StaticCtrlTest, TextFollowsTheScrollBarOnlyWhileItIsInUse) {
     const QImage scrolled = Grab(ctrl);
     // The visible scroll bar covers the right edge; the text moved 5 pixels up.
     EXPECT_EQ(InkBounds(scrolled.copy(0, 0, 60, 40), kBlack), still.translated(0, -5));
+}
+
+TEST_F(StaticCtrlTest, ScrollBarInUseTakesSeventeenPixelsOffTheWrapWidth) {
+    CShowTextCtrl ctrl;
+    const QString text = QStringLiteral("Device List Title");
+    MakeTextLook(ctrl, text, 0, 0);
+    ASSERT_NE(ctrl.m_pFont, nullptr);
+    const int width = QFontMetrics(*ctrl.m_pFont).horizontalAdvance(text) + 10;
+    ctrl.resize(width, 60);
+    const QRect oneLine = InkBounds(Grab(ctrl), kBlack);
+    ASSERT_FALSE(oneLine.isEmpty());
+    ctrl.m_scrollBar.setRange(0, 100);
+    ctrl.m_bScrollBar = true;
+    EXPECT_EQ(InkBounds(Grab(ctrl), kBlack), oneLine) << "the bar is not shown yet";
+    ctrl.m_scrollBar.show();
+    const QRect wrapped = InkBounds(Grab(ctrl).copy(0, 0, width - 17, 60), kBlack);
+    EXPECT_GT(wrapped.height(), oneLine.height() + 5) << "the text wraps left of the bar";
 }
 
 TEST_F(StaticCtrlTest, DisplayControlsHaveTheArrowCursor) {
