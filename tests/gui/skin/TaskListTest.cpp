@@ -448,7 +448,11 @@ TEST_F(TaskListTest, RightButtonSelectsTheRowAndTellsTheParent) {
     EXPECT_EQ(Selected(), std::vector<int>({2, 3}));  // a selected row keeps the selection
     QTest::mouseClick(Client(), Qt::RightButton, Qt::NoModifier, QPoint(40, 4 * 30 + 35));
     EXPECT_EQ(Selected(), std::vector<int>({4}));
-    ASSERT_EQ(spy.count(), 2);
+    for (const Qt::KeyboardModifier held : {Qt::ControlModifier, Qt::ShiftModifier}) {
+        QTest::mouseClick(Client(), Qt::RightButton, held, QPoint(40, 1 * 30 + 35));
+        EXPECT_EQ(Selected(), std::vector<int>({4})) << "Ctrl or Shift keeps the selection";
+    }
+    ASSERT_EQ(spy.count(), 4);
     EXPECT_EQ(spy.at(0).at(0).toUInt(), WM_TASKLIST_RCLICK);
     EXPECT_EQ(spy.at(0).at(1).toInt(), 2110);
 }
