@@ -37,6 +37,8 @@ CShowTaskListCtrl::CShowTaskListCtrl(QWidget* parent) : CBasicDrawListCtrl(paren
     m_hScroll.hide();
     m_vScroll.setSingleStep(1);
     m_hScroll.setSingleStep(1);
+    m_vScroll.installEventFilter(this);
+    m_hScroll.installEventFilter(this);
     connect(&m_vScroll, &QScrollBar::valueChanged, this, [this] { RepaintRows(); });
     connect(&m_hScroll, &QScrollBar::valueChanged, this,
             [this](int position) { OnHorizontalPosition(position); });
@@ -314,6 +316,14 @@ void CShowTaskListCtrl::wheelEvent(QWheelEvent* event) {
     }
     HideTip();
     event->accept();
+}
+
+bool CShowTaskListCtrl::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == &m_vScroll || watched == &m_hScroll) && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return CBasicDrawListCtrl::eventFilter(watched, event);
 }
 
 void CShowTaskListCtrl::selectionChanged(const QItemSelection& /*selected*/,

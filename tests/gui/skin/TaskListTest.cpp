@@ -310,6 +310,10 @@ TEST_F(TaskListTest, WheelScrollsByItsDeltaClampedAtBothEnds) {
         Wheel(Client(), -120);
     }
     EXPECT_EQ(m_list.m_vScroll.value(), last);
+
+    // Over the scroll bar itself a notch moves the rows just as far.
+    Wheel(&m_list.m_vScroll, 120);
+    EXPECT_EQ(m_list.m_vScroll.value(), last - 120);
 }
 
 TEST_F(TaskListTest, HorizontalScrollMovesTheHeaderDividersAlong) {
