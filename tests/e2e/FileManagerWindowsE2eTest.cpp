@@ -10,6 +10,7 @@
 
 #include "E2eDesktop.h"
 #include "FileManagerWindows.h"
+#include "TestApplication.h"
 #include "XcbClient.h"
 
 namespace {
@@ -66,10 +67,7 @@ protected:
         return windows;
     }
 
-    int m_argc = 1;
-    char m_arg0[8] = "e2e";
-    char* m_argv[1] = {m_arg0};
-    QCoreApplication m_app{m_argc, m_argv};
+    CTestApplication<QCoreApplication> m_app;
     CE2eDesktop m_desktop;
     XcbConnection m_connection;
     xcb_window_t m_root = 0;

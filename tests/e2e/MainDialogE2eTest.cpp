@@ -13,6 +13,7 @@
 
 #include "E2eDesktop.h"
 #include "E2eSession.h"
+#include "TestApplication.h"
 
 namespace {
 
@@ -73,10 +74,7 @@ protected:
         m_desktop.Click(frame.x() + point.x(), frame.y() + point.y(), count);
     }
 
-    int m_argc = 1;
-    char m_arg0[8] = "e2e";
-    char* m_argv[1] = {m_arg0};
-    QCoreApplication m_app{m_argc, m_argv};
+    CTestApplication<QCoreApplication> m_app;
     CE2eDesktop m_desktop;
     CE2eSession m_session;
     CE2eSession::Options m_options;

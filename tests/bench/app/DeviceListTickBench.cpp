@@ -9,6 +9,7 @@
 #include "DeviceRecord.h"
 #include "DeviceRegistry.h"
 #include "FarsweepDlg.h"
+#include "TestRecords.h"
 #include "WorkingFolder.h"
 
 namespace {
@@ -18,16 +19,7 @@ constexpr int kDevices = 1000;
 void FillRegistry(int count) {
     CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
     for (int i = 0; i < count; ++i) {
-        DeviceRecord record;
-        InitDeviceRecord(record);
-        const std::string ip = "198.18." + std::to_string(i / 250) + "." + std::to_string(i % 250);
-        SetRecordText(record.szId, "bench-" + std::to_string(i));
-        SetRecordText(record.szIP, ip);
-        SetRecordText(record.szHostName, "nas-" + std::to_string(i));
-        SetRecordText(record.szProduct, "KN-220");
-        SetRecordText(record.szVendor, "KAVEM");
-        record.nType = kMessageReply;
-        registry.AddOrUpdate(record);
+        registry.AddOrUpdate(MakeNumberedRecord(i, kMessageReply));
     }
 }
 

@@ -1,29 +1,16 @@
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <vector>
 
 #include "DeviceHandOver.h"
 #include "DeviceRegistry.h"
+#include "TestRecords.h"
 
 namespace {
 
-DeviceRecord Device(int i) {
-    DeviceRecord record;
-    InitDeviceRecord(record);
-    const std::string ip = "198.18." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
-    SetRecordText(record.szId, "uuid-" + std::to_string(i));
-    SetRecordText(record.szIP, ip);
-    SetRecordText(record.szHostName, "nas-" + std::to_string(i));
-    SetRecordText(record.szProduct, "P1");
-    SetRecordText(record.szVendor, "KAVEM");
-    record.nType = kMessageAlive;
-    return record;
-}
-
 void Fill(CDeviceRegistry& registry, int count) {
     for (int i = 0; i < count; ++i) {
-        registry.AddOrUpdate(Device(i));
+        registry.AddOrUpdate(MakeNumberedRecord(i));
     }
 }
 
@@ -32,7 +19,7 @@ void BM_AddOrUpdateKnown(benchmark::State& state) {
     CDeviceRegistry registry;
     const int count = static_cast<int>(state.range(0));
     Fill(registry, count);
-    const DeviceRecord last = Device(count - 1);
+    const DeviceRecord last = MakeNumberedRecord(count - 1);
     for (auto _ : state) {
         registry.AddOrUpdate(last);
     }
@@ -44,7 +31,7 @@ void BM_AddOrUpdateChanged(benchmark::State& state) {
     CDeviceRegistry registry;
     const int count = static_cast<int>(state.range(0));
     Fill(registry, count);
-    DeviceRecord a = Device(count - 1);
+    DeviceRecord a = MakeNumberedRecord(count - 1);
     DeviceRecord b = a;
     SetRecordText(b.szHostName, "renamed");
     bool flip = false;
@@ -60,7 +47,7 @@ void BM_AddOrUpdateNew(benchmark::State& state) {
     CDeviceRegistry registry;
     const int count = static_cast<int>(state.range(0));
     Fill(registry, count);
-    const DeviceRecord fresh = Device(count);
+    const DeviceRecord fresh = MakeNumberedRecord(count);
     for (auto _ : state) {
         registry.AddOrUpdate(fresh);
         state.PauseTiming();
@@ -78,7 +65,7 @@ void BM_HandOver(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Fill(registry, count);
     SetFoundDeviceHandler(DispatchFoundDevice);
-    const DeviceRecord last = Device(count - 1);
+    const DeviceRecord last = MakeNumberedRecord(count - 1);
     for (auto _ : state) {
         HandFoundDevice(last, 1900);
     }

@@ -18,6 +18,7 @@
 #include "FarsweepDlg.h"
 #include "Language.h"
 #include "StandardListCtrl.h"
+#include "TestApplication.h"
 #include "WorkingFolder.h"
 
 namespace {
@@ -94,10 +95,7 @@ protected:
         return List()->visualItemRect(List()->topLevelItem(row)).center();
     }
 
-    int m_argc = 1;
-    char m_arg0[8] = "test";
-    char* m_argv[1] = {m_arg0};
-    QApplication m_app{m_argc, m_argv};
+    CTestApplication<QApplication> m_app;
     QTemporaryDir m_base;
     std::unique_ptr<CFarsweepDlg> m_dialog;
     std::vector<DeviceRecord> m_answers;

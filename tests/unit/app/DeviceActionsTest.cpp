@@ -15,6 +15,7 @@
 
 #include "DeviceActions.h"
 #include "ShareBrowser.h"
+#include "TestApplication.h"
 
 namespace {
 
@@ -85,10 +86,7 @@ protected:
         return Calls();
     }
 
-    int m_argc = 1;
-    char m_arg0[8] = "test";
-    char* m_argv[1] = {m_arg0};
-    QCoreApplication m_app{m_argc, m_argv};
+    CTestApplication<QCoreApplication> m_app;
     QTemporaryDir m_dir;
     QByteArray m_path;
     WebPageRecorder m_pages;

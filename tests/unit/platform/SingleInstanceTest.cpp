@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "SingleInstance.h"
+#include "TestApplication.h"
 
 namespace {
 
@@ -57,10 +58,7 @@ protected:
         return m_cache + "/lumisca-test-" + QSysInfo::machineHostName();
     }
 
-    int m_argc = 1;
-    char m_arg0[16] = "test";
-    char* m_argv[1] = {m_arg0};
-    QCoreApplication m_app{m_argc, m_argv};
+    CTestApplication<QCoreApplication> m_app;
     QTemporaryDir m_root;
     QString m_cache;
     QString m_runtime;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "DeviceRecord.h"
@@ -17,4 +18,11 @@ inline DeviceRecord MakeRecord(std::string_view id, std::string_view ip,
     SetRecordText(record.szProduct, "P1");
     record.nType = type;
     return record;
+}
+
+// Device number i of a large registry: an accepted vendor and an address of its own.
+inline DeviceRecord MakeNumberedRecord(int i, int type = kMessageAlive) {
+    const std::string n = std::to_string(i);
+    const std::string ip = "198.18." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
+    return MakeRecord("uuid-" + n, ip, "KAVEM", "nas-" + n, type);
 }
