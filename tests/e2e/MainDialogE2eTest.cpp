@@ -66,7 +66,16 @@ protected:
     // Starts the program and returns its window, found by its title.
     qulonglong StartAndFindWindow() {
         m_pProgram = m_session.StartProgram(m_options);
-        return m_desktop.WaitForWindow("Lumisca", kWindowTimeoutMs);
+        const qulonglong window = m_desktop.WaitForWindow("Lumisca", kWindowTimeoutMs);
+        if (window == 0) {
+            // What the program said, for a failure that does not come back on a second run.
+            ADD_FAILURE() << "no window; program "
+                          << (m_pProgram->state() == QProcess::NotRunning ? "ended with "
+                                                                          : "still running, ")
+                          << m_pProgram->exitCode()
+                          << ", said: " << m_pProgram->readAllStandardError().toStdString();
+        }
+        return window;
     }
 
     void ClickClient(qulonglong window, QPoint point, int count = 1) {
