@@ -1,13 +1,14 @@
-#include "DeviceActions.h"
+// SPDX-License-Identifier: MIT
+#include "app/DeviceActions.h"
 
 #include <QUrl>
 
-#include "FileManagerWindows.h"
-#include "GvfsMounts.h"
-#include "MountTable.h"
-#include "ShareBrowser.h"
-#include "ShareMatch.h"
-#include "ShellActions.h"
+#include "app/ShareBrowser.h"
+#include "platform/FileManagerWindows.h"
+#include "platform/GvfsMounts.h"
+#include "platform/MountTable.h"
+#include "platform/ShareMatch.h"
+#include "platform/ShellActions.h"
 
 void OpenDeviceWebPage(const QString& address) {
     if (IsPlainHostText(address)) {

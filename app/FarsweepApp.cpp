@@ -1,15 +1,16 @@
-#include "FarsweepApp.h"
+// SPDX-License-Identifier: MIT
+#include "app/FarsweepApp.h"
 
 #include <QMessageBox>
 
 #include <cstdio>
 
-#include "DeviceRegistry.h"
-#include "FarsweepDlg.h"
-#include "Language.h"
-#include "LayoutFonts.h"
-#include "SearchCoordinator.h"
-#include "WorkingFolder.h"
+#include "app/FarsweepDlg.h"
+#include "app/WorkingFolder.h"
+#include "discovery/DeviceRegistry.h"
+#include "discovery/SearchCoordinator.h"
+#include "platform/Language.h"
+#include "skin/frame/LayoutFonts.h"
 
 CFarsweepApp::CFarsweepApp(int& argc, char** argv)
     : QApplication(argc, argv), m_instance(QString::fromLatin1(kInstanceName)) {

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QApplication>
 
-#include "SingleInstance.h"
+#include "platform/SingleInstance.h"
 
 // The application object: decides whether this copy may run, prepares the working folder,
 // starts discovery and runs the main dialog; its end stops discovery and lets go of the

@@ -1,4 +1,5 @@
-#include "FarsweepDlg.h"
+// SPDX-License-Identifier: MIT
+#include "app/FarsweepDlg.h"
 
 #include <QEvent>
 #include <QJsonArray>
@@ -9,23 +10,23 @@
 #include <QTimerEvent>
 #include <QTreeWidget>
 
-#include "AttributeParsers.h"
-#include "BaseFolder.h"
-#include "BasicButton.h"
-#include "BasicCtrl.h"
-#include "DeviceActions.h"
-#include "DeviceRegistry.h"
-#include "DialogItems.h"
-#include "FarsweepApp.h"
-#include "Language.h"
-#include "LayoutCreationPasses.h"
-#include "LocalText.h"
-#include "SearchCoordinator.h"
-#include "ShareMatch.h"
-#include "StandardListCtrl.h"
-#include "UiTrace.h"
-#include "WindowFront.h"
-#include "WorkingFolder.h"
+#include "app/DeviceActions.h"
+#include "app/FarsweepApp.h"
+#include "app/UiTrace.h"
+#include "app/WorkingFolder.h"
+#include "discovery/DeviceRegistry.h"
+#include "discovery/SearchCoordinator.h"
+#include "layout/AttributeParsers.h"
+#include "platform/BaseFolder.h"
+#include "platform/Language.h"
+#include "platform/LocalText.h"
+#include "platform/ShareMatch.h"
+#include "platform/WindowFront.h"
+#include "skin/buttons/BasicButton.h"
+#include "skin/creation/LayoutCreationPasses.h"
+#include "skin/frame/BasicCtrl.h"
+#include "skin/frame/DialogItems.h"
+#include "skin/lists/StandardListCtrl.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QBasicTimer>
@@ -8,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "BasicNoneBorderDlg.h"
+#include "skin/dialogs/BasicNoneBorderDlg.h"
 
 class CBasicButton;
 class CBasicCtrl;

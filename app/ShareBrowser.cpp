@@ -1,9 +1,10 @@
-#include "ShareBrowser.h"
+// SPDX-License-Identifier: MIT
+#include "app/ShareBrowser.h"
 
 #include <system_error>
 #include <thread>
 
-#include "ShellActions.h"
+#include "platform/ShellActions.h"
 
 CShareBrowser& CShareBrowser::GetInstance() {
     // Never destroyed: an opening thread may still be running at process exit.

@@ -1,4 +1,5 @@
-#include "UiTrace.h"
+// SPDX-License-Identifier: MIT
+#include "app/UiTrace.h"
 
 #include <QDateTime>
 #include <QFile>

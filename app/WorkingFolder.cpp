@@ -1,9 +1,10 @@
-#include "WorkingFolder.h"
+// SPDX-License-Identifier: MIT
+#include "app/WorkingFolder.h"
 
-#include "BaseFolder.h"
-#include "EmbeddedResources.h"
-#include "Language.h"
-#include "PrivateFiles.h"
+#include "platform/BaseFolder.h"
+#include "platform/Language.h"
+#include "platform/PrivateFiles.h"
+#include "resources/EmbeddedResources.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "FarsweepApp.h"
+#include "app/FarsweepApp.h"
 
 int main(int argc, char** argv) {
     // A desktop tool has no business with root's rights; the install step grants the one

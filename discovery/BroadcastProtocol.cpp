@@ -1,4 +1,5 @@
-#include "BroadcastProtocol.h"
+// SPDX-License-Identifier: MIT
+#include "discovery/BroadcastProtocol.h"
 
 BroadcastDatagram BuildBroadcastQuery() {
     BroadcastDatagram query{};

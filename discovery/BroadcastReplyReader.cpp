@@ -1,9 +1,10 @@
-#include "BroadcastReplyReader.h"
+// SPDX-License-Identifier: MIT
+#include "discovery/BroadcastReplyReader.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "BroadcastProtocol.h"
+#include "discovery/BroadcastProtocol.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstddef>
 
-#include "DeviceRecord.h"
+#include "discovery/DeviceRecord.h"
 
 enum class BroadcastReplyResult {
     kWrongSize,  // not 148 bytes: ignored without a log line

@@ -1,10 +1,11 @@
-#include "DeviceHandOver.h"
+// SPDX-License-Identifier: MIT
+#include "discovery/DeviceHandOver.h"
 
 #include <atomic>
 #include <mutex>
 
-#include "DeviceRegistry.h"
-#include "Log.h"
+#include "discovery/DeviceRegistry.h"
+#include "discovery/Log.h"
 
 namespace {
 

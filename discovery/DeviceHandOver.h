@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
-#include "DeviceRecord.h"
+#include "discovery/DeviceRecord.h"
 
 // How a worker's found device reaches the registry: every hand-over is serialised on one
 // mutex (taken before the registry's own lock) and passed to the installed handler.

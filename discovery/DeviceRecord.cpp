@@ -1,4 +1,5 @@
-#include "DeviceRecord.h"
+// SPDX-License-Identifier: MIT
+#include "discovery/DeviceRecord.h"
 
 #include <array>
 #include <cstring>

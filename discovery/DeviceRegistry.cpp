@@ -1,4 +1,5 @@
-#include "DeviceRegistry.h"
+// SPDX-License-Identifier: MIT
+#include "discovery/DeviceRegistry.h"
 
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstddef>
@@ -7,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "DeviceRecord.h"
+#include "discovery/DeviceRecord.h"
 
 // The process-wide list of found devices, in order of first insertion. Every read or write
 // holds devicesLock; callers work on Snapshot copies and never hold the lock themselves.

@@ -1,4 +1,5 @@
-#include "Log.h"
+// SPDX-License-Identifier: MIT
+#include "discovery/Log.h"
 
 #include <sys/time.h>
 
@@ -9,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "LogLine.h"
+#include "discovery/LogLine.h"
 
 namespace {
 

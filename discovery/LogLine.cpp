@@ -1,4 +1,5 @@
-#include "LogLine.h"
+// SPDX-License-Identifier: MIT
+#include "discovery/LogLine.h"
 
 #include <cstdio>
 

@@ -1,15 +1,16 @@
-#include "SearchCoordinator.h"
+// SPDX-License-Identifier: MIT
+#include "discovery/SearchCoordinator.h"
 
 #include <algorithm>
 
-#include "BroadcastProtocol.h"
-#include "DeviceHandOver.h"
-#include "LocalAddresses.h"
-#include "Log.h"
-#include "SearchDeviceBroadcastThread.h"
-#include "SearchDeviceMultiCommandThead.h"
-#include "SearchDeviceMulticastThread.h"
-#include "SsdpProtocol.h"
+#include "discovery/BroadcastProtocol.h"
+#include "discovery/DeviceHandOver.h"
+#include "discovery/Log.h"
+#include "discovery/SearchDeviceBroadcastThread.h"
+#include "discovery/SearchDeviceMultiCommandThead.h"
+#include "discovery/SearchDeviceMulticastThread.h"
+#include "discovery/SsdpProtocol.h"
+#include "platform/system/LocalAddresses.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
-#include "SearchDeviceBroadcastThread.h"
+// SPDX-License-Identifier: MIT
+#include "discovery/SearchDeviceBroadcastThread.h"
 
-#include "BroadcastProtocol.h"
-#include "BroadcastReplyReader.h"
-#include "DeviceHandOver.h"
-#include "Log.h"
+#include "discovery/BroadcastProtocol.h"
+#include "discovery/BroadcastReplyReader.h"
+#include "discovery/DeviceHandOver.h"
+#include "discovery/Log.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
-#include "SearchDeviceThread.h"
+#include "discovery/SearchDeviceThread.h"
 
 // Finds devices with the 148-byte query broadcast to 255.255.255.255:68 from port 67.
 class CSearchDeviceBroadcastThread : public CSearchDeviceThread {

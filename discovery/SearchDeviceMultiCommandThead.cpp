@@ -1,6 +1,7 @@
-#include "SearchDeviceMultiCommandThead.h"
+// SPDX-License-Identifier: MIT
+#include "discovery/SearchDeviceMultiCommandThead.h"
 
-#include "Log.h"
+#include "discovery/Log.h"
 
 bool CSearchDeviceMultiCommandThead::CreateWorkThread() {
     SocketSetUp setUp;

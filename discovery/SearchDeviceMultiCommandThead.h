@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
-#include "SearchDeviceMulticastThread.h"
+#include "discovery/SearchDeviceMulticastThread.h"
 
 // The SSDP search once more, from a socket bound to one local IPv4 address and a port of its
 // own; reads the replies that come back there. Joins no group, so announcements reach the SSDP

@@ -1,11 +1,12 @@
-#include "SearchDeviceMulticastThread.h"
+// SPDX-License-Identifier: MIT
+#include "discovery/SearchDeviceMulticastThread.h"
 
 #include <boost/asio/ip/multicast.hpp>
 
-#include "DeviceHandOver.h"
-#include "Log.h"
-#include "SsdpMessageReader.h"
-#include "SsdpProtocol.h"
+#include "discovery/DeviceHandOver.h"
+#include "discovery/Log.h"
+#include "discovery/SsdpMessageReader.h"
+#include "discovery/SsdpProtocol.h"
 
 namespace {
 

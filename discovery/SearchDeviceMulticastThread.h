@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
-#include "SearchDeviceThread.h"
+#include "discovery/SearchDeviceThread.h"
 
 // Finds devices with SSDP on the private group: listens on port 1900 for announcements and
 // replies, and sends the M-SEARCH whenever asked.

@@ -1,4 +1,5 @@
-#include "SearchDeviceThread.h"
+// SPDX-License-Identifier: MIT
+#include "discovery/SearchDeviceThread.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -13,7 +14,7 @@
 #include <system_error>
 #include <thread>
 
-#include "Log.h"
+#include "discovery/Log.h"
 
 // Threads and the socket
 // ----------------------

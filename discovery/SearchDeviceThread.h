@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <atomic>
@@ -9,7 +10,7 @@
 #include <boost/asio/ip/udp.hpp>
 #include <boost/system/error_code.hpp>
 
-#include "DeviceRecord.h"
+#include "discovery/DeviceRecord.h"
 
 // Base of the search workers: one UDP socket over IPv4 and one detached receive thread that
 // hands every datagram to the kind's HandleReceive. The user-interface thread calls Init,

@@ -1,9 +1,10 @@
-#include "SsdpMessageReader.h"
+// SPDX-License-Identifier: MIT
+#include "discovery/SsdpMessageReader.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "SsdpProtocol.h"
+#include "discovery/SsdpProtocol.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstddef>
 
-#include "DeviceRecord.h"
+#include "discovery/DeviceRecord.h"
 
 // Reads one SSDP message (reply, NOTIFY alive or byebye) into out; false when it is not a
 // message of the family and must be dropped. The text ends at its first zero byte or at size,

@@ -1,4 +1,5 @@
-#include "AttributeParsers.h"
+// SPDX-License-Identifier: MIT
+#include "layout/AttributeParsers.h"
 
 #include <array>
 #include <limits>

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QString>
 
 #include <cstdint>
 
-#include "LayoutValues.h"
+#include "layout/LayoutValues.h"
 
 // Lenient parsers of layout attribute values. They never report an error: ParseColor, ParseRect
 // and ParseOffset leave their output (or its unreached part) as it was when the text lacks the

@@ -1,4 +1,5 @@
-#include "CtrlInfoRecord.h"
+// SPDX-License-Identifier: MIT
+#include "layout/CtrlInfoRecord.h"
 
 void ClearCtrlInfo(CtrlInfoRecord& record) {
     record.CtrlID = 0;

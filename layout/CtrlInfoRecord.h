@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QString>
 
 #include <cstdint>
 
-#include "LayoutValues.h"
+#include "layout/LayoutValues.h"
 
 // What the layout file says about one control. Copied by value.
 struct CtrlInfoRecord {

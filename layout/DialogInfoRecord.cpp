@@ -1,4 +1,5 @@
-#include "DialogInfoRecord.h"
+// SPDX-License-Identifier: MIT
+#include "layout/DialogInfoRecord.h"
 
 void ClearDialogInfo(DialogInfoRecord& record) {
     record.DialogID = 0;

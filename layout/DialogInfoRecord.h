@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QString>
@@ -5,8 +6,8 @@
 #include <cstdint>
 #include <map>
 
-#include "CtrlInfoRecord.h"
-#include "LayoutValues.h"
+#include "layout/CtrlInfoRecord.h"
+#include "layout/LayoutValues.h"
 
 // What the layout file says about one dialog in one variant.
 struct DialogInfoRecord {

@@ -1,4 +1,5 @@
-#include "LayoutFileReader.h"
+// SPDX-License-Identifier: MIT
+#include "layout/LayoutFileReader.h"
 
 #include <algorithm>
 
@@ -9,8 +10,8 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
-#include "AttributeParsers.h"
-#include "BaseFolder.h"
+#include "layout/AttributeParsers.h"
+#include "platform/BaseFolder.h"
 
 namespace {
 

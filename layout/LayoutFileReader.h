@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QString>
 
 #include <cstdint>
 
-#include "DialogInfoRecord.h"
+#include "layout/DialogInfoRecord.h"
 
 // Fills record from the DialogInfo elements numbered dialogId and their variant element named
 // variantName. Returns 0 when path is empty or no document can be made, 1 otherwise, whether or

@@ -1,10 +1,11 @@
-#include "BaseFolder.h"
+// SPDX-License-Identifier: MIT
+#include "platform/BaseFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "PrivateFiles.h"
+#include "platform/PrivateFiles.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-#include "FileManagerWindows.h"
+// SPDX-License-Identifier: MIT
+#include "platform/FileManagerWindows.h"
 
 #include <QByteArray>
 #include <QList>
@@ -6,8 +7,8 @@
 #include <array>
 #include <cstdlib>
 
-#include "ShareMatch.h"
-#include "XcbClient.h"
+#include "platform/ShareMatch.h"
+#include "platform/XcbClient.h"
 
 namespace {
 

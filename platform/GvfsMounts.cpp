@@ -1,8 +1,9 @@
-#include "GvfsMounts.h"
+// SPDX-License-Identifier: MIT
+#include "platform/GvfsMounts.h"
 
 #include <QProcess>
 
-#include "ShareMatch.h"
+#include "platform/ShareMatch.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-#include "Language.h"
+// SPDX-License-Identifier: MIT
+#include "platform/Language.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,5 @@
-#include "LocalText.h"
+// SPDX-License-Identifier: MIT
+#include "platform/LocalText.h"
 
 QString LocalToWide(const QByteArray& text) {
     const qsizetype end = text.indexOf('\0');

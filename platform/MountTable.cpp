@@ -1,8 +1,9 @@
-#include "MountTable.h"
+// SPDX-License-Identifier: MIT
+#include "platform/MountTable.h"
 
 #include <QFile>
 
-#include "ShareMatch.h"
+#include "platform/ShareMatch.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-#include "PrivateFiles.h"
+// SPDX-License-Identifier: MIT
+#include "platform/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>

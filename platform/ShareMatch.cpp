@@ -1,4 +1,5 @@
-#include "ShareMatch.h"
+// SPDX-License-Identifier: MIT
+#include "platform/ShareMatch.h"
 
 #include <algorithm>
 

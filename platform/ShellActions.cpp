@@ -1,4 +1,5 @@
-#include "ShellActions.h"
+// SPDX-License-Identifier: MIT
+#include "platform/ShellActions.h"
 
 #include <QDesktopServices>
 #include <QProcess>

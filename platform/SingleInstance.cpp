@@ -1,4 +1,5 @@
-#include "SingleInstance.h"
+// SPDX-License-Identifier: MIT
+#include "platform/SingleInstance.h"
 
 #include <QDir>
 #include <QLocalServer>
@@ -14,7 +15,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "PrivateFiles.h"
+#include "platform/PrivateFiles.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
-#include "WindowFront.h"
+// SPDX-License-Identifier: MIT
+#include "platform/WindowFront.h"
 
 #include <QGuiApplication>
 #include <QWidget>
 
-#include "XcbClient.h"
+#include "platform/XcbClient.h"
 
 namespace {
 

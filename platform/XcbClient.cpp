@@ -1,4 +1,5 @@
-#include "XcbClient.h"
+// SPDX-License-Identifier: MIT
+#include "platform/XcbClient.h"
 
 #include <cstdlib>
 #include <cstring>

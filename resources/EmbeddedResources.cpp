@@ -1,4 +1,5 @@
-#include "EmbeddedResources.h"
+// SPDX-License-Identifier: MIT
+#include "resources/EmbeddedResources.h"
 
 #include <QFile>
 

@@ -1,4 +1,5 @@
-#include "E2eDesktop.h"
+// SPDX-License-Identifier: MIT
+#include "tests/e2e/E2eDesktop.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

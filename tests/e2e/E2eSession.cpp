@@ -1,4 +1,5 @@
-#include "E2eSession.h"
+// SPDX-License-Identifier: MIT
+#include "tests/e2e/E2eSession.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

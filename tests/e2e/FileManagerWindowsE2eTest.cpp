@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "E2eDesktop.h"
-#include "FileManagerWindows.h"
-#include "TestApplication.h"
-#include "XcbClient.h"
+#include "platform/FileManagerWindows.h"
+#include "platform/XcbClient.h"
+#include "tests/e2e/E2eDesktop.h"
+#include "tests/support/TestApplication.h"
 
 namespace {
 

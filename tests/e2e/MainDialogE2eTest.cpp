@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,9 +12,9 @@
 
 #include <unistd.h>
 
-#include "E2eDesktop.h"
-#include "E2eSession.h"
-#include "TestApplication.h"
+#include "tests/e2e/E2eDesktop.h"
+#include "tests/e2e/E2eSession.h"
+#include "tests/support/TestApplication.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "E2eDesktop.h"
-#include "WindowFront.h"
-#include "XcbClient.h"
+#include "platform/WindowFront.h"
+#include "platform/XcbClient.h"
+#include "tests/e2e/E2eDesktop.h"
 
 namespace {
 

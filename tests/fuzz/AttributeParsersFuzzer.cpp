@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lenient attribute parsers on any text (read as UTF-16 code units, lone surrogates
 // included): they never fail, and they touch only the parts of their output the text reaches.
 #include <QString>
@@ -9,8 +10,8 @@
 #include <limits>
 #include <string>
 
-#include "AttributeParsers.h"
-#include "FuzzCheck.h"
+#include "layout/AttributeParsers.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Broadcast replies from anyone on the LAN: the reader must stay inside the 148 bytes, and
 // every field it fills must come from behind its key in the text area.
 #include <cstddef>
@@ -6,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "BroadcastProtocol.h"
-#include "BroadcastReplyReader.h"
-#include "RecordChecks.h"
+#include "discovery/BroadcastProtocol.h"
+#include "discovery/BroadcastReplyReader.h"
+#include "tests/fuzz/RecordChecks.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout files: the working folder is the user's own, but a file there may be damaged or
 // replaced. Whatever it holds, the reader must return a record that the layout frame can use.
 #include <unistd.h>
@@ -11,9 +12,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "DialogInfoRecord.h"
-#include "FuzzCheck.h"
-#include "LayoutFileReader.h"
+#include "layout/DialogInfoRecord.h"
+#include "layout/LayoutFileReader.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 

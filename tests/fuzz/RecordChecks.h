@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string_view>
 
-#include "DeviceRecord.h"
-#include "FuzzCheck.h"
+#include "discovery/DeviceRecord.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 // Every text field of a record a reader filled: terminated inside its 32 bytes, and a piece of
 // the datagram (or the sender) rather than bytes from anywhere else.

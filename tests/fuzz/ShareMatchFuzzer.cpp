@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The address a user acts on comes from a device's reply. IsPlainHostText decides whether it
 // may reach a location or a command at all; the match rule decides which mounts, GVFS
 // locations and windows count as the device's. Input: the address, a newline, then the text
@@ -9,10 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FuzzCheck.h"
-#include "GvfsMounts.h"
-#include "MountTable.h"
-#include "ShareMatch.h"
+#include "platform/GvfsMounts.h"
+#include "platform/MountTable.h"
+#include "platform/ShareMatch.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SSDP messages from anyone on the LAN (port 1900 and the per-interface ports): the reader must
 // stay inside the message and fill the record only with pieces of it.
 #include <cstddef>
@@ -6,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "RecordChecks.h"
-#include "SsdpMessageReader.h"
-#include "SsdpProtocol.h"
+#include "discovery/SsdpMessageReader.h"
+#include "discovery/SsdpProtocol.h"
+#include "tests/fuzz/RecordChecks.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // For test programs that testlan runs in the program's host of a test LAN: where the LAN's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The broadcast and SSDP workers on real sockets, in the program host of a test LAN, with
 // lumisca-devsim playing the devices in the device hosts (testlan run --devices 2).
 #include <gtest/gtest.h>
@@ -15,15 +16,15 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 
-#include "BroadcastProtocol.h"
-#include "DeviceHandOver.h"
-#include "DeviceRegistry.h"
-#include "NetTestSupport.h"
-#include "SearchDeviceBroadcastThread.h"
-#include "SearchDeviceMultiCommandThead.h"
-#include "SearchDeviceMulticastThread.h"
-#include "TestLan.h"
-#include "WorkerTestLog.h"
+#include "discovery/BroadcastProtocol.h"
+#include "discovery/DeviceHandOver.h"
+#include "discovery/DeviceRegistry.h"
+#include "discovery/SearchDeviceBroadcastThread.h"
+#include "discovery/SearchDeviceMultiCommandThead.h"
+#include "discovery/SearchDeviceMulticastThread.h"
+#include "tests/net/TestLan.h"
+#include "tests/net/coordinator/NetTestSupport.h"
+#include "tests/unit/discovery/WorkerTestLog.h"
 
 namespace {
 

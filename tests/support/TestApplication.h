@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Qt application object a test fixture needs, with the argument vector it must outlive.

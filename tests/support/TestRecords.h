@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "DeviceRecord.h"
+#include "discovery/DeviceRecord.h"
 
 // A record as a worker would build it.
 inline DeviceRecord MakeRecord(std::string_view id, std::string_view ip,

@@ -1,4 +1,5 @@
-#include "Pictures.h"
+// SPDX-License-Identifier: MIT
+#include "tools/artgen/Pictures.h"
 
 #include <algorithm>
 
@@ -7,7 +8,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-#include "Palette.h"
+#include "tools/artgen/Palette.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the program's pictures and the desktop icons into a folder:
 //   lumisca-artgen resources/pictures
 // (build the lumisca-artgen target first; the committed pictures are its output).
@@ -10,7 +11,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "Pictures.h"
+#include "tools/artgen/Pictures.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-#include "RegistryChanges.h"
+// SPDX-License-Identifier: MIT
+#include "tools/scan/RegistryChanges.h"
 
 #include <string_view>
 #include <unordered_map>

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <vector>
 
-#include "DeviceRecord.h"
+#include "discovery/DeviceRecord.h"
 
 enum class RegistryChangeKind { Added, Updated, Removed };
 

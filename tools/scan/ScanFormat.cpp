@@ -1,4 +1,5 @@
-#include "ScanFormat.h"
+// SPDX-License-Identifier: MIT
+#include "tools/scan/ScanFormat.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,7 +8,7 @@
 
 #include <array>
 
-#include "LocalText.h"
+#include "platform/LocalText.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <vector>
 
-#include "DeviceRecord.h"
+#include "discovery/DeviceRecord.h"
 
 // How lumisca-scan shows device records. Record texts are 8-bit text in the local code page;
 // everything here converts them, and nothing here touches a terminal or a socket.

@@ -1,4 +1,5 @@
-#include "ScanOptions.h"
+// SPDX-License-Identifier: MIT
+#include "tools/scan/ScanOptions.h"
 
 #include <QCommandLineParser>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lumisca-scan: one search of the local network from the command line, with the same
 // discovery as the Lumisca program.
 #include <unistd.h>
@@ -10,12 +11,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include "DeviceRegistry.h"
-#include "LocalText.h"
-#include "RegistryChanges.h"
-#include "ScanFormat.h"
-#include "ScanOptions.h"
-#include "SearchCoordinator.h"
+#include "discovery/DeviceRegistry.h"
+#include "discovery/SearchCoordinator.h"
+#include "platform/LocalText.h"
+#include "tools/scan/RegistryChanges.h"
+#include "tools/scan/ScanFormat.h"
+#include "tools/scan/ScanOptions.h"
 
 namespace {
 

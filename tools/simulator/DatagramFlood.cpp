@@ -1,4 +1,5 @@
-#include "DatagramFlood.h"
+// SPDX-License-Identifier: MIT
+#include "tools/simulator/DatagramFlood.h"
 
 #include <chrono>
 #include <thread>
@@ -6,9 +7,9 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 
-#include "BroadcastProtocol.h"
-#include "DeviceMessages.h"
-#include "Target.h"
+#include "discovery/BroadcastProtocol.h"
+#include "tools/simulator/DeviceMessages.h"
+#include "tools/simulator/Target.h"
 
 namespace ip = boost::asio::ip;
 

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>
 
-#include "SimulatorOptions.h"
+#include "tools/simulator/SimulatorOptions.h"
 
 struct FloodResult {
     long sent = 0;

@@ -1,10 +1,11 @@
-#include "DeviceMessages.h"
+// SPDX-License-Identifier: MIT
+#include "tools/simulator/DeviceMessages.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "SsdpProtocol.h"
+#include "discovery/SsdpProtocol.h"
 
 namespace {
 

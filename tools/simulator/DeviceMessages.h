@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "BroadcastProtocol.h"
-#include "SimulatedDevice.h"
+#include "discovery/BroadcastProtocol.h"
+#include "tools/simulator/SimulatedDevice.h"
 
 // What a simulated device sends, built from the same protocol constants as the workers read.
 

@@ -1,4 +1,5 @@
-#include "DeviceSimulator.h"
+// SPDX-License-Identifier: MIT
+#include "tools/simulator/DeviceSimulator.h"
 
 #include <csignal>
 #include <fstream>
@@ -7,9 +8,9 @@
 #include <boost/asio/ip/multicast.hpp>
 #include <boost/asio/post.hpp>
 
-#include "BroadcastProtocol.h"
-#include "SsdpProtocol.h"
-#include "Target.h"
+#include "discovery/BroadcastProtocol.h"
+#include "discovery/SsdpProtocol.h"
+#include "tools/simulator/Target.h"
 
 namespace asio = boost::asio;
 namespace ip = boost::asio::ip;

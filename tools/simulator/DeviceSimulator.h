@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <memory>
@@ -9,7 +10,7 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 
-#include "SimulatorOptions.h"
+#include "tools/simulator/SimulatorOptions.h"
 
 struct SimulatorCounters {
     long broadcastQueries = 0;

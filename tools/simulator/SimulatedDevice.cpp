@@ -1,4 +1,5 @@
-#include "SimulatedDevice.h"
+// SPDX-License-Identifier: MIT
+#include "tools/simulator/SimulatedDevice.h"
 
 #include <charconv>
 #include <fstream>

@@ -1,4 +1,5 @@
-#include "SimulatorOptions.h"
+// SPDX-License-Identifier: MIT
+#include "tools/simulator/SimulatorOptions.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,4 +1,5 @@
-#include "Target.h"
+// SPDX-License-Identifier: MIT
+#include "tools/simulator/Target.h"
 
 #include <charconv>
 #include <string>

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: MIT
 // lumisca-devsim: simulated devices for the test LAN. Never run it in the machine's own
 // network namespace: it answers broadcasts and sends to the multicast group.
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "DatagramFlood.h"
-#include "DeviceSimulator.h"
-#include "SimulatorOptions.h"
+#include "tools/simulator/DatagramFlood.h"
+#include "tools/simulator/DeviceSimulator.h"
+#include "tools/simulator/SimulatorOptions.h"
 
 int main(int argc, char** argv) {
     SimulatorOptions options;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -6,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "DeviceRecord.h"
-#include "DeviceRegistry.h"
-#include "FarsweepDlg.h"
-#include "TestRecords.h"
-#include "WorkingFolder.h"
+#include "app/FarsweepDlg.h"
+#include "app/WorkingFolder.h"
+#include "discovery/DeviceRecord.h"
+#include "discovery/DeviceRegistry.h"
+#include "tests/support/TestRecords.h"
 
 namespace {
 

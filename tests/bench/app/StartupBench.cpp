@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -9,8 +10,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "E2eDesktop.h"
-#include "E2eSession.h"
+#include "tests/e2e/E2eDesktop.h"
+#include "tests/e2e/E2eSession.h"
 
 // The real program on a display of its own inside a test LAN with three devices: the time from
 // its start to the first paint of the dialog, and the peak memory of the process

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 // Messages per second of the two readers over a typical reply (one core).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "BroadcastReplyReader.h"
-#include "DeviceMessages.h"
-#include "SsdpMessageReader.h"
+#include "discovery/BroadcastReplyReader.h"
+#include "discovery/SsdpMessageReader.h"
+#include "tools/simulator/DeviceMessages.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
-#include "DeviceHandOver.h"
-#include "DeviceRegistry.h"
-#include "TestRecords.h"
+#include "discovery/DeviceHandOver.h"
+#include "discovery/DeviceRegistry.h"
+#include "tests/support/TestRecords.h"
 
 namespace {
 

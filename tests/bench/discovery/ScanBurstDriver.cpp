@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs discovery as the program does, sends one search and watches the registry fill while
 // N simulated devices answer. Prints one line of key=value figures (milliseconds from the
 // search): complete_ms (registry holds all N; -1 if never), last_reply_ms (last hand-over
@@ -8,10 +9,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "DeviceHandOver.h"
-#include "DeviceRegistry.h"
-#include "SearchCoordinator.h"
-#include "TestLan.h"
+#include "discovery/DeviceHandOver.h"
+#include "discovery/DeviceRegistry.h"
+#include "discovery/SearchCoordinator.h"
+#include "tests/net/TestLan.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The driver of worker_flood.sh, run in the program host of a test LAN: one worker (broadcast
 // on port 67 or SSDP on 1900) receives floods of distinct replies from lumisca-devsim in
 // host dev1, at each given rate; prints what was sent, handed over and lost.
@@ -10,10 +11,10 @@
 #include <string>
 #include <thread>
 
-#include "DeviceHandOver.h"
-#include "SearchDeviceBroadcastThread.h"
-#include "SearchDeviceMulticastThread.h"
-#include "TestLan.h"
+#include "discovery/DeviceHandOver.h"
+#include "discovery/SearchDeviceBroadcastThread.h"
+#include "discovery/SearchDeviceMulticastThread.h"
+#include "tests/net/TestLan.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # scan_burst.sh: N simulated devices (each with its own address) answer one search at once;
 # reports, for each N, the time from the search to the registry holding all N devices, the
 # time of the last reply handed over, and how many devices were lost.

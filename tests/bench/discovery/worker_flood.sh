@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # worker_flood.sh: one search worker in a test LAN receives floods of distinct replies from
 # lumisca-devsim; reports, per rate, the replies sent and handed over per second and the loss.
 #   worker_flood.sh [--build DIR] [--kind broadcast|ssdp] [--count N] [RATES...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One repaint of the task list and of the device list, each holding many rows, through the real
 // paint path (offscreen platform, backing store). Only the rows in sight are drawn, so the cost
 // should not grow with the item count nor with the scroll position. Runs in skin_paint_bench.
@@ -5,8 +6,8 @@
 
 #include <QTest>
 
-#include "ShowTaskListCtrl.h"
-#include "StandardListCtrl.h"
+#include "skin/lists/StandardListCtrl.h"
+#include "skin/tasklist/ShowTaskListCtrl.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One repaint of a skinned button in each state and of the whole dialog background, through the
 // real paint path (offscreen platform, backing store, buffered painting).
 #include <benchmark/benchmark.h>
@@ -8,10 +9,10 @@
 
 #include <memory>
 
-#include "BasicDialog.h"
-#include "DialogItems.h"
-#include "LayoutFonts.h"
-#include "StandardButton.h"
+#include "skin/buttons/StandardButton.h"
+#include "skin/dialogs/BasicDialog.h"
+#include "skin/frame/DialogItems.h"
+#include "skin/frame/LayoutFonts.h"
 
 namespace {
 

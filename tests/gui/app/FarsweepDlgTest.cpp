@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,16 +11,16 @@
 
 #include <memory>
 
-#include "BasicButton.h"
-#include "BasicCtrl.h"
-#include "BasicLayoutFrame.h"
-#include "DeviceRecord.h"
-#include "DeviceRegistry.h"
-#include "FarsweepDlg.h"
-#include "Language.h"
-#include "StandardListCtrl.h"
-#include "TestApplication.h"
-#include "WorkingFolder.h"
+#include "app/FarsweepDlg.h"
+#include "app/WorkingFolder.h"
+#include "discovery/DeviceRecord.h"
+#include "discovery/DeviceRegistry.h"
+#include "platform/Language.h"
+#include "skin/buttons/BasicButton.h"
+#include "skin/frame/BasicCtrl.h"
+#include "skin/frame/BasicLayoutFrame.h"
+#include "skin/lists/StandardListCtrl.h"
+#include "tests/support/TestApplication.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -6,12 +7,12 @@
 
 #include <memory>
 
-#include "CheckBoxButton.h"
-#include "DialogItems.h"
-#include "DriftButton.h"
-#include "RadioBoxButton.h"
-#include "SkinTestSupport.h"
-#include "StandardButton.h"
+#include "skin/buttons/CheckBoxButton.h"
+#include "skin/buttons/DriftButton.h"
+#include "skin/buttons/RadioBoxButton.h"
+#include "skin/buttons/StandardButton.h"
+#include "skin/frame/DialogItems.h"
+#include "tests/gui/skin/SkinTestSupport.h"
 
 namespace {
 

@@ -1,17 +1,18 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
-#include "BasicLayoutFrame.h"
-#include "DialogItems.h"
-#include "DriftButton.h"
-#include "LayoutCreationPasses.h"
-#include "ShowImageCtrl.h"
-#include "ShowTaskListCtrl.h"
-#include "SkinTestSupport.h"
-#include "StandardButton.h"
-#include "StandardListCtrl.h"
+#include "skin/buttons/DriftButton.h"
+#include "skin/buttons/StandardButton.h"
+#include "skin/creation/LayoutCreationPasses.h"
+#include "skin/frame/BasicLayoutFrame.h"
+#include "skin/frame/DialogItems.h"
+#include "skin/lists/StandardListCtrl.h"
+#include "skin/statics/ShowImageCtrl.h"
+#include "skin/tasklist/ShowTaskListCtrl.h"
+#include "tests/gui/skin/SkinTestSupport.h"
 
 namespace {
 

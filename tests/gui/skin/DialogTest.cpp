@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -6,12 +7,12 @@
 #include <QPointer>
 #include <QTest>
 
-#include "BasicNoneBorderDlg.h"
-#include "CaptionDrag.h"
-#include "DialogItems.h"
-#include "ShowImageCtrl.h"
-#include "SkinTestSupport.h"
-#include "StandardButton.h"
+#include "skin/buttons/StandardButton.h"
+#include "skin/dialogs/BasicNoneBorderDlg.h"
+#include "skin/dialogs/CaptionDrag.h"
+#include "skin/frame/DialogItems.h"
+#include "skin/statics/ShowImageCtrl.h"
+#include "tests/gui/skin/SkinTestSupport.h"
 
 namespace {
 

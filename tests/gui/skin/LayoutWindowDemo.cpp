@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows a borderless window built wholly from the shipped English layout by the creation passes,
 // with the device list's header set up as the main dialog sets it and a few made-up rows, for a
 // look at the real thing (under Xvfb, captured with `import`). Uses a working folder of its own
@@ -11,12 +12,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "BaseFolder.h"
-#include "BasicNoneBorderDlg.h"
-#include "LayoutCreationPasses.h"
-#include "LayoutFonts.h"
-#include "ShowTaskListCtrl.h"
-#include "StandardListCtrl.h"
+#include "platform/BaseFolder.h"
+#include "skin/creation/LayoutCreationPasses.h"
+#include "skin/dialogs/BasicNoneBorderDlg.h"
+#include "skin/frame/LayoutFonts.h"
+#include "skin/lists/StandardListCtrl.h"
+#include "skin/tasklist/ShowTaskListCtrl.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -5,9 +6,9 @@
 #include <QPainter>
 #include <QTest>
 
-#include "BasicListCtrl.h"
-#include "SkinTestSupport.h"
-#include "StandardListCtrl.h"
+#include "skin/lists/BasicListCtrl.h"
+#include "skin/lists/StandardListCtrl.h"
+#include "tests/gui/skin/SkinTestSupport.h"
 
 namespace {
 

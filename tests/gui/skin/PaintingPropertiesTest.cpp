@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QPainter>
 
-#include "BasicPropertyFrame.h"
-#include "ShowImageCtrl.h"
-#include "ShowTextCtrl.h"
-#include "SkinTestSupport.h"
+#include "skin/frame/BasicPropertyFrame.h"
+#include "skin/statics/ShowImageCtrl.h"
+#include "skin/statics/ShowTextCtrl.h"
+#include "tests/gui/skin/SkinTestSupport.h"
 
 namespace {
 

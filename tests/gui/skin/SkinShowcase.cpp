@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A borderless skinned window built from a fixture layout with one control of each display and
 // button kind, on the shipped pictures. Run under a real X server: it shows itself for a while
 // (for a screenshot), or with --check grabs the screen and checks its region, slices and texts.
@@ -12,9 +13,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "BasicNoneBorderDlg.h"
-#include "CheckBoxButton.h"
-#include "LayoutFonts.h"
+#include "skin/buttons/CheckBoxButton.h"
+#include "skin/dialogs/BasicNoneBorderDlg.h"
+#include "skin/frame/LayoutFonts.h"
 
 namespace {
 

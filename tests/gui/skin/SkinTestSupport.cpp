@@ -1,8 +1,9 @@
-#include "SkinTestSupport.h"
+// SPDX-License-Identifier: MIT
+#include "tests/gui/skin/SkinTestSupport.h"
 
 #include <QPainter>
 
-#include "LayoutFonts.h"
+#include "skin/frame/LayoutFonts.h"
 
 const std::vector<QRgb> kSliceColors = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,
                                         0xFFFF00FF, 0xFF00FFFF, 0xFF808080, 0xFFFF8000};

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 
-#include "ShowImageCtrl.h"
-#include "ShowTextCtrl.h"
-#include "ShowTextImageCtrl.h"
-#include "SkinTestSupport.h"
+#include "skin/statics/ShowImageCtrl.h"
+#include "skin/statics/ShowTextCtrl.h"
+#include "skin/statics/ShowTextImageCtrl.h"
+#include "tests/gui/skin/SkinTestSupport.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -7,10 +8,10 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "DialogItems.h"
-#include "ShowTaskListCtrl.h"
-#include "SkinTestSupport.h"
-#include "TaskListGeometry.h"
+#include "skin/frame/DialogItems.h"
+#include "skin/tasklist/ShowTaskListCtrl.h"
+#include "skin/tasklist/TaskListGeometry.h"
+#include "tests/gui/skin/SkinTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the skin showcase's screen check on a private X server of its own.
 set -eu
 showcase="$1"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coordinator on a test LAN: each test runs in a program host of its own (see
 // CMakeLists.txt), because the worker list and the next command port last for the process.
 #include <arpa/inet.h>
@@ -12,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "DeviceRegistry.h"
-#include "Log.h"
-#include "NetTestSupport.h"
-#include "SearchCoordinator.h"
-#include "SearchDeviceThread.h"
+#include "discovery/DeviceRegistry.h"
+#include "discovery/Log.h"
+#include "discovery/SearchCoordinator.h"
+#include "discovery/SearchDeviceThread.h"
+#include "tests/net/coordinator/NetTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-#include "NetTestSupport.h"
+// SPDX-License-Identifier: MIT
+#include "tests/net/coordinator/NetTestSupport.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

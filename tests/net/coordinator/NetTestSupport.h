@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <chrono>
@@ -6,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TestLan.h"
+#include "tests/net/TestLan.h"
 
 // Helpers of the coordinator's test-LAN tests, beside the LAN's own (TestLan.h).
 

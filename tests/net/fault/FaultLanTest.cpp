@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults around the discovery side on a test LAN, each case in a LAN of its own (the worker
 // list lasts for the process): an address that goes away under its worker, a broadcast port
 // that another program holds, and a log path whose folder does not exist. In every case the
@@ -16,11 +17,11 @@
 
 #include <gtest/gtest.h>
 
-#include "DeviceRegistry.h"
-#include "Log.h"
-#include "NetTestSupport.h"
-#include "SearchCoordinator.h"
-#include "SearchDeviceThread.h"
+#include "discovery/DeviceRegistry.h"
+#include "discovery/Log.h"
+#include "discovery/SearchCoordinator.h"
+#include "discovery/SearchDeviceThread.h"
+#include "tests/net/coordinator/NetTestSupport.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lumisca-scan started as an unprivileged user (uid and gid 65534, no capabilities) on a test
 // LAN: port 67 cannot be bound, which the log reports, and the SSDP searches still find every
 // device. Run by testlan with --device-addrs 2.
@@ -17,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestLan.h"
+#include "tests/net/TestLan.h"
 
 namespace {
 

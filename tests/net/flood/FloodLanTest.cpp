@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flood test: while lumisca-flood in one device host sends 50,000 garbage datagrams a
 // second for ten seconds at ports 67, 1900 (group and unicast) and 1530 of the program host,
 // the real coordinator and workers of this process search three times, and four simulated
@@ -22,9 +23,9 @@
 
 #include <gtest/gtest.h>
 
-#include "DeviceRegistry.h"
-#include "NetTestSupport.h"
-#include "SearchCoordinator.h"
+#include "discovery/DeviceRegistry.h"
+#include "discovery/SearchCoordinator.h"
+#include "tests/net/coordinator/NetTestSupport.h"
 
 namespace {
 

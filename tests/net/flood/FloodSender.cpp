@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lumisca-flood: garbage datagrams for the flood test, sent from a device host of a test LAN
 // (never from the machine's own namespace). It sends exactly RATE x SECONDS datagrams, spread
 // evenly over the targets in turn, paced by the clock, and ends at the latest two seconds after

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # lumisca-scan against a LAN of mixed vendors, inside the program host of a test LAN:
 #   testlan run --devices 1 --device-addrs 6 -- scan_lan_test.sh SCANNER SIMULATOR
 # Only the accepted vendors are listed, whatever their letter case; --json reads back with a

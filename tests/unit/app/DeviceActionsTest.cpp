@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,9 +14,9 @@
 
 #include <cstdlib>
 
-#include "DeviceActions.h"
-#include "ShareBrowser.h"
-#include "TestApplication.h"
+#include "app/DeviceActions.h"
+#include "app/ShareBrowser.h"
+#include "tests/support/TestApplication.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -5,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "EmbeddedResources.h"
+#include "resources/EmbeddedResources.h"
 
 namespace {
 

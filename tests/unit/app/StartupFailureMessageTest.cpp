@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QString>
 
-#include "FarsweepApp.h"
-#include "Language.h"
+#include "app/FarsweepApp.h"
+#include "platform/Language.h"
 
 namespace {
 

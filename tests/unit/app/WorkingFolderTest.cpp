@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -6,8 +7,8 @@
 
 #include <sys/stat.h>
 
-#include "Language.h"
-#include "WorkingFolder.h"
+#include "app/WorkingFolder.h"
+#include "platform/Language.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "BroadcastProtocol.h"
-#include "BroadcastReplyReader.h"
-#include "DeviceMessages.h"
+#include "discovery/BroadcastProtocol.h"
+#include "discovery/BroadcastReplyReader.h"
+#include "tools/simulator/DeviceMessages.h"
 
 namespace {
 

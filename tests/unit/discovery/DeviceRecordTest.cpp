@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "DeviceRecord.h"
-#include "TestRecords.h"
+#include "discovery/DeviceRecord.h"
+#include "tests/support/TestRecords.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "DeviceHandOver.h"
-#include "DeviceRegistry.h"
-#include "TestRecords.h"
+#include "discovery/DeviceHandOver.h"
+#include "discovery/DeviceRegistry.h"
+#include "tests/support/TestRecords.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "DeviceHandOver.h"
-#include "DeviceRegistry.h"
-#include "Log.h"
-#include "TestRecords.h"
+#include "discovery/DeviceHandOver.h"
+#include "discovery/DeviceRegistry.h"
+#include "discovery/Log.h"
+#include "tests/support/TestRecords.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "Log.h"
-#include "LogLine.h"
+#include "discovery/Log.h"
+#include "discovery/LogLine.h"
 
 namespace {
 

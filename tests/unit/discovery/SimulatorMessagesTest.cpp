@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 // The simulator's datagrams are what the tests rely on: sizes, faults and device lines.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "BroadcastReplyReader.h"
-#include "DeviceMessages.h"
-#include "SsdpMessageReader.h"
+#include "discovery/BroadcastReplyReader.h"
+#include "discovery/SsdpMessageReader.h"
+#include "tools/simulator/DeviceMessages.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "SsdpMessageReader.h"
-#include "SsdpProtocol.h"
+#include "discovery/SsdpMessageReader.h"
+#include "discovery/SsdpProtocol.h"
 
 namespace {
 

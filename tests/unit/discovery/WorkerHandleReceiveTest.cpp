@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The workers' reading and repeat rules, through HandleReceive (no socket is opened).
 #include <gtest/gtest.h>
 
@@ -5,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "DeviceHandOver.h"
-#include "DeviceMessages.h"
-#include "DeviceRegistry.h"
-#include "SearchDeviceBroadcastThread.h"
-#include "SearchDeviceMulticastThread.h"
-#include "WorkerTestLog.h"
+#include "discovery/DeviceHandOver.h"
+#include "discovery/DeviceRegistry.h"
+#include "discovery/SearchDeviceBroadcastThread.h"
+#include "discovery/SearchDeviceMulticastThread.h"
+#include "tests/unit/discovery/WorkerTestLog.h"
+#include "tools/simulator/DeviceMessages.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <unistd.h>
@@ -13,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "Log.h"
+#include "discovery/Log.h"
 
 // The discovery log of a test program, in one file for the whole process: the path is set
 // once, before any worker exists, and never changed while worker threads (also those of

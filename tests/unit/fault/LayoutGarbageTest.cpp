@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A layout file that is damaged or replaced between two starts: the second start writes the
 // shipped layout again, and the reader gets from it what it got after the first start.
 #include <gtest/gtest.h>
@@ -11,10 +12,10 @@
 #include <functional>
 #include <random>
 
-#include "BaseFolder.h"
-#include "DialogInfoRecord.h"
-#include "LayoutFileReader.h"
-#include "WorkingFolder.h"
+#include "app/WorkingFolder.h"
+#include "layout/DialogInfoRecord.h"
+#include "layout/LayoutFileReader.h"
+#include "platform/BaseFolder.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replies with made-up addresses (anyone on the LAN can send them, tens of thousands a second)
 // must not grow the registry without end: past its bound new addresses are refused, while the
 // devices already listed keep being updated and removed as before.
@@ -5,8 +6,8 @@
 
 #include <string>
 
-#include "DeviceRegistry.h"
-#include "TestRecords.h"
+#include "discovery/DeviceRegistry.h"
+#include "tests/support/TestRecords.h"
 
 namespace {
 

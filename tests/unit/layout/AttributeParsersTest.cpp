@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "AttributeParsers.h"
+#include "layout/AttributeParsers.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -5,8 +6,8 @@
 
 #include <sys/stat.h>
 
-#include "LayoutFileReader.h"
-#include "LayoutTestSupport.h"
+#include "layout/LayoutFileReader.h"
+#include "tests/unit/layout/LayoutTestSupport.h"
 
 namespace {
 

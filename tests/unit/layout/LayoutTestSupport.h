@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QString>
 
 #include <ostream>
 
-#include "DialogInfoRecord.h"
+#include "layout/DialogInfoRecord.h"
 
 // Readable failure output for the layout records.
 inline void PrintTo(const QString& text, std::ostream* os) {

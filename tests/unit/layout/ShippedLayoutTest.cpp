@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QFile>
 
-#include "LayoutFileReader.h"
-#include "LayoutTestSupport.h"
+#include "layout/LayoutFileReader.h"
+#include "tests/unit/layout/LayoutTestSupport.h"
 
 namespace {
 

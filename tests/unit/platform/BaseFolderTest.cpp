@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,7 +8,7 @@
 
 #include <sys/stat.h>
 
-#include "BaseFolder.h"
+#include "platform/BaseFolder.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QString>
 
-#include "Language.h"
+#include "platform/Language.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "LocalText.h"
+#include "platform/LocalText.h"
 
 namespace {
 

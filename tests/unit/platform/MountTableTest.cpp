@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
 
-#include "GvfsMounts.h"
-#include "MountTable.h"
+#include "platform/GvfsMounts.h"
+#include "platform/MountTable.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -6,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "PrivateFiles.h"
+#include "platform/PrivateFiles.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QString>
 
-#include "FileManagerWindows.h"
-#include "ShareMatch.h"
+#include "platform/FileManagerWindows.h"
+#include "platform/ShareMatch.h"
 
 namespace {
 

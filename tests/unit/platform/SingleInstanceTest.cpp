@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,8 +14,8 @@
 #include <atomic>
 #include <thread>
 
-#include "SingleInstance.h"
-#include "TestApplication.h"
+#include "platform/SingleInstance.h"
+#include "tests/support/TestApplication.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "RegistryChanges.h"
-#include "ScanTestRecords.h"
+#include "tests/unit/scan/ScanTestRecords.h"
+#include "tools/scan/RegistryChanges.h"
 
 namespace {
 

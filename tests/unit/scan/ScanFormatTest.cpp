@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -5,8 +6,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
-#include "ScanFormat.h"
-#include "ScanTestRecords.h"
+#include "tests/unit/scan/ScanTestRecords.h"
+#include "tools/scan/ScanFormat.h"
 
 namespace {
 

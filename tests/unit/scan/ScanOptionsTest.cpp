@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "ScanOptions.h"
+#include "tools/scan/ScanOptions.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <string_view>
 
-#include "DeviceRecord.h"
+#include "discovery/DeviceRecord.h"
 
 struct ScanDevice {
     std::string_view id, ip, host, product, vendor;

@@ -1,6 +1,0 @@
-#include "ShowImageCtrl.h"
-
-void CShowImageCtrl::DrawCtrl(QPainter& paintContext) {
-    PaintBackground(parentWidget(), this, paintContext);
-    DrawCtrlSlice(paintContext);
-}

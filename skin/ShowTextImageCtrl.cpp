@@ -1,7 +1,0 @@
-#include "ShowTextImageCtrl.h"
-
-void CShowTextImageCtrl::DrawCtrl(QPainter& paintContext) {
-    PaintBackground(parentWidget(), this, paintContext);
-    DrawCtrlSlice(paintContext);
-    DrawCtrlText(paintContext, 0, 0);
-}

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+#include "skin/lists/BasicListCtrl.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPen>
+
+#include "skin/frame/DialogItems.h"
+
+namespace {
+
+// The lines of LVS_EX_GRIDLINES, as light as the platform's.
+constexpr QRgb kGridLineColor = 0xFFF0F0F0;
+
+}  // namespace
+
+CBasicListCtrl::CBasicListCtrl(QWidget* parent) : QTreeWidget(parent) {
+    setFrameStyle(QFrame::NoFrame);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAllColumnsShowFocus(true);
+    setColumnCount(0);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+}
+
+bool CBasicListCtrl::CreateListWindow(uint32_t style, const LayoutRect& rect, QWidget* parent,
+                                      int32_t ctrlId) {
+    const bool created = CreateCtrlWindow(*this, style, rect, parent, ctrlId);
+    ApplyBorderInset();
+    return created;
+}
+
+void CBasicListCtrl::SetItemTextColor(uint32_t colorValue) {
+    QPalette colors = palette();
+    colors.setColor(QPalette::Text, QColor::fromRgb(ArgbFromColorValue(colorValue)));
+    setPalette(colors);
+}
+
+void CBasicListCtrl::SetExtendedStyle(uint32_t style) {
+    m_nExtendedStyle = style;
+    viewport()->update();
+}
+
+int CBasicListCtrl::InsertColumn(int column, const QString& title, Qt::Alignment alignment,
+                                 int width) {
+    column = qBound(0, column, columnCount());
+    if (!model()->insertColumn(column)) {
+        return -1;
+    }
+    headerItem()->setText(column, title);
+    header()->resizeSection(column, width);
+    m_columnAlignments.insert(m_columnAlignments.begin() + column, alignment);
+    return column;
+}
+
+int CBasicListCtrl::InsertItem(int row, const QString& text) {
+    row = qBound(0, row, topLevelItemCount());
+    auto* item = new QTreeWidgetItem();
+    for (size_t column = 0; column < m_columnAlignments.size(); ++column) {
+        item->setTextAlignment(static_cast<int>(column),
+                               m_columnAlignments[column] | Qt::AlignVCenter);
+    }
+    item->setText(0, text);
+    insertTopLevelItem(row, item);
+    return row;
+}
+
+bool CBasicListCtrl::SetItemText(int row, int column, const QString& text) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (item == nullptr || column < 0 || column >= columnCount()) {
+        return false;
+    }
+    item->setText(column, text);
+    return true;
+}
+
+QString CBasicListCtrl::GetItemText(int row, int column) const {
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item != nullptr ? item->text(column) : QString();
+}
+
+int CBasicListCtrl::GetNextSelectedItem(int after) const {
+    for (int row = qMax(after + 1, 0); row < topLevelItemCount(); ++row) {
+        if (topLevelItem(row)->isSelected()) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void CBasicListCtrl::ApplyBorderInset() {
+    // A one-pixel frame keeps header, rows and scroll bars one pixel in; PaintBorder draws its
+    // line in the border colour.
+    if ((m_nPaintMode & PAINT_BORDER) != 0) {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+    }
+}
+
+void CBasicListCtrl::TakeOverHeader(QHeaderView& header) {
+    if (QTreeView::header() == &header) {
+        return;
+    }
+    setHeader(&header);
+    header.setStretchLastSection(false);
+    header.setSectionsMovable(false);
+    header.setMinimumSectionSize(0);
+}
+
+void CBasicListCtrl::ReleaseHeader(QHeaderView& header) {
+    if (QTreeView::header() != &header) {
+        return;
+    }
+    // The list deletes a header it owns when it gets another one; this one belongs to its holder.
+    header.setParent(nullptr);
+    setHeader(new QHeaderView(Qt::Horizontal, this));
+}
+
+bool CBasicListCtrl::event(QEvent* event) {
+    if (event->type() == QEvent::Polish) {
+        ApplyBorderInset();
+    }
+    const bool handled = QTreeWidget::event(event);
+    if (event->type() == QEvent::Paint) {
+        PaintBorder();
+    }
+    return handled;
+}
+
+void CBasicListCtrl::paintEvent(QPaintEvent* event) {
+    QTreeWidget::paintEvent(event);
+    if ((m_nExtendedStyle & LVS_EX_GRIDLINES) != 0) {
+        PaintGridLines();
+    }
+}
+
+void CBasicListCtrl::PaintBorder() {
+    if ((m_nPaintMode & PAINT_BORDER) == 0) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(QPen(QColor::fromRgba(m_borderColor), 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(0, 0, width() - 1, height() - 1));
+}
+
+void CBasicListCtrl::PaintGridLines() {
+    QPainter painter(viewport());
+    painter.setPen(QPen(QColor::fromRgba(kGridLineColor), 1.0));
+    const QRect client = viewport()->rect();
+    for (int column = 0; column < columnCount(); ++column) {
+        const int right = columnViewportPosition(column) + columnWidth(column) - 1;
+        if (columnWidth(column) > 0 && right >= 0) {
+            painter.drawLine(right, client.top(), right, client.bottom());
+        }
+    }
+    QTreeWidgetItem* first = topLevelItem(0);
+    const int pitch = first != nullptr ? visualItemRect(first).height() : 0;
+    if (pitch <= 0) {
+        return;
+    }
+    // Row lines below the rows there are and on through the empty part, at the row pitch;
+    // the rows scrolled out above are skipped without a walk.
+    int y = visualItemRect(first).top() + pitch - 1;
+    if (y < client.top()) {
+        y += (client.top() - y + pitch - 1) / pitch * pitch;
+    }
+    for (; y <= client.bottom(); y += pitch) {
+        painter.drawLine(client.left(), y, client.right(), y);
+    }
+}

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QTreeWidget>
+
+#include <cstdint>
+#include <vector>
+
+#include "layout/LayoutValues.h"
+#include "skin/frame/BasicPropertyFrame.h"
+
+class QHeaderView;
+
+// Extended styles of the report lists.
+inline constexpr uint32_t LVS_EX_GRIDLINES = 0x1;
+inline constexpr uint32_t LVS_EX_SUBITEMIMAGES = 0x2;
+inline constexpr uint32_t LVS_EX_FULLROWSELECT = 0x20;
+
+// A report list (one level of rows, columns of plain text) with the painting properties. With
+// PAINT_BORDER in m_nPaintMode its content (header, rows, scroll bars) lies one pixel in from
+// every edge, inside a one-pixel line of m_borderColor. Row and column indices start at 0.
+class CBasicListCtrl : public QTreeWidget, public CBasicPropertyFrame {
+    Q_OBJECT
+
+public:
+    explicit CBasicListCtrl(QWidget* parent = nullptr);
+
+    // Makes the list a child of `parent` with identifier, style bits and rectangle, laid out for
+    // the current paint mode. False without a parent.
+    bool CreateListWindow(uint32_t style, const LayoutRect& rect, QWidget* parent, int32_t ctrlId);
+
+    // Row text colour, a layout colour value (red in the low byte).
+    void SetItemTextColor(uint32_t colorValue);
+
+    uint32_t GetExtendedStyle() const { return m_nExtendedStyle; }
+    void SetExtendedStyle(uint32_t style);
+
+    // A column titled `title` whose cells are aligned by `alignment`; returns its index or -1.
+    int InsertColumn(int column, const QString& title, Qt::Alignment alignment, int width);
+    // A new row at `row` (clamped to the rows there are) with `text` in column 0; its index.
+    int InsertItem(int row, const QString& text);
+    bool SetItemText(int row, int column, const QString& text);
+    QString GetItemText(int row, int column) const;
+    int GetItemCount() const { return topLevelItemCount(); }
+    void DeleteAllItems() { clear(); }
+    // The first selected row after `after` (-1 starts at the top), or -1.
+    int GetNextSelectedItem(int after) const;
+    int GetColumnCount() const { return columnCount(); }
+
+protected:
+    // The one-pixel inset of the content when the paint mode has PAINT_BORDER.
+    void ApplyBorderInset();
+    // `header` replaces the list's own header; the list neither deletes nor reorders it.
+    void TakeOverHeader(QHeaderView& header);
+    // Gives `header` back before its owner destroys it.
+    void ReleaseHeader(QHeaderView& header);
+
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void PaintBorder();
+    void PaintGridLines();
+
+    uint32_t m_nExtendedStyle = 0;
+    std::vector<Qt::Alignment> m_columnAlignments;
+};
