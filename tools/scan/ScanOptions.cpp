@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "lumisca/Version.h"
+
 namespace {
 
 const char* const kDescription =
@@ -50,6 +52,7 @@ ScanOptionsResult ParseScanArguments(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kDescription));
     const QCommandLineOption helpOption(QStringList{"h", "help"}, "Show this help and exit.");
+    const QCommandLineOption versionOption("version", "Show the version and exit.");
     const QCommandLineOption timeoutOption(
         "timeout", "Wait SECONDS for answers after the search (default 4, at most 3600).",
         "SECONDS", "4");
@@ -62,7 +65,7 @@ ScanOptionsResult ParseScanArguments(const QStringList& arguments) {
         "After the search, print one line per change of the device list (added, updated, "
         "removed) as it happens, until interrupted (Ctrl+C, SIGTERM); then print the final "
         "table. --timeout does not apply.");
-    parser.addOptions({helpOption, timeoutOption, jsonOption, watchOption});
+    parser.addOptions({helpOption, versionOption, timeoutOption, jsonOption, watchOption});
 
     ScanOptionsResult result;
     const bool parsed = parser.parse(arguments);
@@ -78,6 +81,7 @@ ScanOptionsResult ParseScanArguments(const QStringList& arguments) {
     }
     ScanOptions& options = result.options;
     options.help = parser.isSet(helpOption);
+    options.version = parser.isSet(versionOption);
     options.json = parser.isSet(jsonOption);
     options.watch = parser.isSet(watchOption);
     if (options.json && options.watch) {
@@ -86,4 +90,8 @@ ScanOptionsResult ParseScanArguments(const QStringList& arguments) {
     }
     result.error = ReadTimeout(parser.value(timeoutOption), options.timeoutSeconds);
     return result;
+}
+
+QString VersionText() {
+    return QStringLiteral("lumisca-scan %1\n").arg(QString::fromLatin1(kLumiscaVersion));
 }

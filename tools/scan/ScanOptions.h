@@ -10,6 +10,7 @@ struct ScanOptions {
     bool json = false;
     bool watch = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ScanOptionsResult {
@@ -24,3 +25,6 @@ inline constexpr double kMaxTimeoutSeconds = 3600.0;
 
 // arguments includes the program name first, as QCoreApplication::arguments() gives it.
 ScanOptionsResult ParseScanArguments(const QStringList& arguments);
+
+// What --version prints: the program's name and the project's version, one line.
+QString VersionText();

@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
         Print(stdout, WideToLocal(parsed.helpText));
         return 0;
     }
+    if (options.version) {
+        Print(stdout, WideToLocal(VersionText()));
+        return 0;
+    }
 
     std::FILE* out = TakeResultOutput();
     CDeviceRegistry& registry = CDeviceRegistry::GetInstance();

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include "lumisca/Version.h"
 #include "tools/scan/ScanOptions.h"
 
 namespace {
@@ -57,9 +60,20 @@ TEST(ScanOptions, HelpExplainsEveryOption) {
     const ScanOptionsResult result = Parse({"--help"});
     EXPECT_TRUE(result.error.isEmpty());
     EXPECT_TRUE(result.options.help);
-    for (const char* word : {"--timeout", "--json", "--watch", "--help", "LUMISCA_LOG", "Exit"}) {
+    for (const char* word :
+         {"--timeout", "--json", "--watch", "--help", "--version", "LUMISCA_LOG", "Exit"}) {
         EXPECT_TRUE(result.helpText.contains(QString::fromLatin1(word))) << word;
     }
+}
+
+TEST(ScanOptions, VersionNamesTheProgramAndTheProjectVersion) {
+    const ScanOptionsResult result = Parse({"--version"});
+    EXPECT_TRUE(result.error.isEmpty());
+    EXPECT_TRUE(result.options.version);
+    EXPECT_FALSE(Parse({}).options.version);
+    EXPECT_TRUE(QRegularExpression("^[0-9]+\\.[0-9]+\\.[0-9]+$").match(kLumiscaVersion).hasMatch())
+        << kLumiscaVersion;
+    EXPECT_EQ(VersionText(), QStringLiteral("lumisca-scan %1\n").arg(kLumiscaVersion));
 }
 
 }  // namespace
