@@ -12,6 +12,7 @@
 #include "discovery/DeviceRecord.h"
 #include "discovery/DeviceRegistry.h"
 #include "tests/support/TestRecords.h"
+#include "tests/support/BenchmarkMain.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     auto bench = std::make_unique<DialogBench>();
     g_bench = bench.get();
-    benchmark::RunSpecifiedBenchmarks();
+    const int result = RunBenchmarksFailingOnError();
     bench.reset();
     benchmark::Shutdown();
-    return 0;
+    return result;
 }

@@ -3,15 +3,19 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QPoint>
+#include <QRect>
 #include <QRegularExpression>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "tests/e2e/E2eDesktop.h"
 #include "tests/e2e/E2eSession.h"
+#include "tests/support/BenchmarkMain.h"
 
 // The real program on a display of its own inside a test LAN with three devices: the time from
 // its start to the first paint of the dialog, and the peak memory of the process
@@ -25,6 +29,10 @@ const QStringList kDevices{
 };
 
 constexpr int kTimeoutMs = 20000;
+// What CTest counts as skipped for this program.
+constexpr int kSkipped = 77;
+// The centre of the close button of the English layout, in the window.
+constexpr QPoint kCloseButton(305, 15);
 
 qint64 MaxResidentKb(const QString& timeReport) {
     const QRegularExpressionMatch match =
@@ -34,10 +42,6 @@ qint64 MaxResidentKb(const QString& timeReport) {
 }
 
 void BM_StartToFirstPaint(benchmark::State& state) {
-    if (geteuid() != 0) {
-        state.SkipWithError("needs root for its test LAN");
-        return;
-    }
     CE2eDesktop desktop;
     CE2eSession session;
     if (!desktop.Start() || !session.Up(kDevices)) {
@@ -61,11 +65,22 @@ void BM_StartToFirstPaint(benchmark::State& state) {
         }
         paintsMs.push_back(painted["ms"].toInteger() - start);
         state.SetIterationTime(double(paintsMs.back()) / 1000.0);
-        // Closed with Escape, so that time reports on a normal end.
+        // Closed through its close button, as a user ends it: a key sent to the window is
+        // synthetic and ignored, and a copy left running would meet the next start.
         const qulonglong window = desktop.WaitForWindow("Lumisca", kTimeoutMs);
-        desktop.RunTool("xdotool", {"key", "--window", QString::number(window), "Escape"});
-        program->waitForFinished(kTimeoutMs);
-        peaksKb.push_back(MaxResidentKb(QString::fromLocal8Bit(program->readAllStandardError())));
+        const QRect frame = desktop.Geometry(window);
+        desktop.Click(frame.x() + kCloseButton.x(), frame.y() + kCloseButton.y());
+        if (!program->waitForFinished(kTimeoutMs) || program->exitCode() != 0) {
+            state.SkipWithError("the program did not end through its close button");
+            return;
+        }
+        const qint64 peakKb =
+            MaxResidentKb(QString::fromLocal8Bit(program->readAllStandardError()));
+        if (peakKb <= 0) {
+            state.SkipWithError("no memory figure from /usr/bin/time");
+            return;
+        }
+        peaksKb.push_back(peakKb);
     }
     if (!peaksKb.empty()) {
         std::sort(paintsMs.begin(), paintsMs.end());
@@ -84,9 +99,13 @@ BENCHMARK(BM_StartToFirstPaint)
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (geteuid() != 0) {
+        std::fprintf(stderr, "app_startup_bench: skipped, needs root for its test LAN\n");
+        return kSkipped;
+    }
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int result = RunBenchmarksFailingOnError();
     benchmark::Shutdown();
-    return 0;
+    return result;
 }

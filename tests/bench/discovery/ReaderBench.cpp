@@ -7,6 +7,7 @@
 #include "discovery/BroadcastReplyReader.h"
 #include "discovery/SsdpMessageReader.h"
 #include "tools/simulator/DeviceMessages.h"
+#include "tests/support/BenchmarkMain.h"
 
 namespace {
 
@@ -61,4 +62,4 @@ BENCHMARK(BM_ReadSsdpAlive);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+LUMISCA_BENCHMARK_MAIN()

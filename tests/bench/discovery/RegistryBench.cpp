@@ -6,6 +6,7 @@
 #include "discovery/DeviceHandOver.h"
 #include "discovery/DeviceRegistry.h"
 #include "tests/support/TestRecords.h"
+#include "tests/support/BenchmarkMain.h"
 
 namespace {
 
@@ -86,4 +87,4 @@ BENCHMARK(BM_Snapshot)->Arg(1000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+LUMISCA_BENCHMARK_MAIN()

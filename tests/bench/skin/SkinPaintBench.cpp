@@ -13,6 +13,7 @@
 #include "skin/dialogs/BasicDialog.h"
 #include "skin/frame/DialogItems.h"
 #include "skin/frame/LayoutFonts.h"
+#include "tests/support/BenchmarkMain.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallLayoutFonts();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int result = RunBenchmarksFailingOnError();
     benchmark::Shutdown();
-    return 0;
+    return result;
 }
