@@ -66,6 +66,11 @@ inline std::string DeviceAddress(int host, std::size_t index = 0) {
     return index < words.size() ? words[index] : "";
 }
 
+// The number of device hosts of the LAN (TESTLAN_DEVICES).
+inline int DeviceHostCount() {
+    return std::atoi(Env("TESTLAN_DEVICES").c_str());
+}
+
 // lumisca-devsim in device host devN, started with its arguments plus --ready; ended
 // (SIGTERM, then waited for) when the object goes.
 class Simulator {

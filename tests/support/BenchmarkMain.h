@@ -30,10 +30,10 @@ inline int RunBenchmarksFailingOnError() {
 }
 
 // A main for the benchmarks that need nothing else.
-#define LUMISCA_BENCHMARK_MAIN()                     \
-    int main(int argc, char** argv) {                \
-        benchmark::Initialize(&argc, argv);          \
+#define LUMISCA_BENCHMARK_MAIN()                          \
+    int main(int argc, char** argv) {                     \
+        benchmark::Initialize(&argc, argv);               \
         const int result = RunBenchmarksFailingOnError(); \
-        benchmark::Shutdown();                       \
-        return result;                               \
+        benchmark::Shutdown();                            \
+        return result;                                    \
     }

@@ -11,8 +11,8 @@
 #include "app/WorkingFolder.h"
 #include "discovery/DeviceRecord.h"
 #include "discovery/DeviceRegistry.h"
-#include "tests/support/TestRecords.h"
 #include "tests/support/BenchmarkMain.h"
+#include "tests/support/TestRecords.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "discovery/BroadcastReplyReader.h"
 #include "discovery/SsdpMessageReader.h"
-#include "tools/simulator/DeviceMessages.h"
 #include "tests/support/BenchmarkMain.h"
+#include "tools/simulator/DeviceMessages.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "discovery/DeviceHandOver.h"
 #include "discovery/DeviceRegistry.h"
-#include "tests/support/TestRecords.h"
 #include "tests/support/BenchmarkMain.h"
+#include "tests/support/TestRecords.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Runs discovery as the program does, sends one search and watches the registry fill while
 // N simulated devices answer. Prints one line of key=value figures (milliseconds from the
-// search): complete_ms (registry holds all N; -1 if never), last_reply_ms (last hand-over
-// of any reply), found, handovers. Used by scan_burst.sh inside a test LAN only.
+// search) on standard error, since the log may echo to standard output: complete_ms (registry holds
+// all N; -1 if never), last_reply_ms (last hand-over of any reply), found, handovers. Used by
+// scan_burst.sh inside a test LAN only.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -72,9 +73,10 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     StopDiscovery();
-    std::printf("complete_ms=%.1f last_reply_ms=%.1f found=%zu handovers=%ld\n", completeMs,
-                MillisecondsSince(searchAt, lastHandOver.load()), found, handOvers.load());
-    std::fflush(stdout);
+    std::fprintf(stderr, "complete_ms=%.1f last_reply_ms=%.1f found=%zu handovers=%ld\n",
+                 completeMs, MillisecondsSince(searchAt, lastHandOver.load()), found,
+                 handOvers.load());
+    std::fflush(stderr);
     // Detached receive threads may still be ending: no static destructors under them.
     std::_Exit(0);
 }

@@ -1,17 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The driver of worker_flood.sh, run in the program host of a test LAN: one worker (broadcast
-// on port 67 or SSDP on 1900) receives floods of distinct replies from lumisca-devsim in
-// host dev1, at each given rate; prints what was sent, handed over and lost.
+// on port 67 or SSDP on 1900) receives floods of distinct replies from lumisca-devsim, at each
+// given rate; prints what was sent, handed over and lost. One sender reaches about 300 000
+// datagrams a second, so a rate is shared by as many device hosts as it needs (up to the LAN's
+// device hosts); a flood that falls short of its rate by more than 10 % fails the run, since
+// its loss figure would describe the sender.
 //   discovery_worker_flood broadcast|ssdp COUNT RATE...
+// The table goes to standard error: with LUMISCA_LOG set, the log echoes to standard output.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "discovery/DeviceHandOver.h"
+#include "discovery/Log.h"
 #include "discovery/SearchDeviceBroadcastThread.h"
 #include "discovery/SearchDeviceMulticastThread.h"
 #include "tests/net/TestLan.h"
@@ -45,6 +53,41 @@ double FloodValue(const std::string& report, const std::string& key) {
     return 0;
 }
 
+constexpr long kRatePerSender = 250000;
+constexpr double kShortfallAllowed = 0.9;
+
+struct FloodResult {
+    double sent = 0;
+    double seconds = 0;  // of the slowest sender
+};
+
+// COUNT distinct replies at RATE in all, from enough device hosts at once.
+FloodResult Flood(const std::string& kind, long count, long rate, const std::string& target) {
+    const int hosts = std::max(
+        1, std::min(testlan::DeviceHostCount(), int((rate + kRatePerSender - 1) / kRatePerSender)));
+    std::vector<std::unique_ptr<testlan::Simulator>> senders;
+    std::vector<std::string> reports;
+    for (int host = 1; host <= hosts; ++host) {
+        reports.push_back("/tmp/lumisca-flood-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(host) + ".out");
+        senders.push_back(std::make_unique<testlan::Simulator>(
+            host, std::vector<std::string>{"--device",
+                                           "address=" + testlan::DeviceAddress(host) + " id=flood" +
+                                               std::to_string(host) + " host=nas vendor=KAVEM",
+                                           "--flood", std::to_string(count / hosts), "--rate",
+                                           std::to_string(rate / hosts), "--send", kind, "--to",
+                                           target, "--counters", reports.back()}));
+    }
+    FloodResult result;
+    for (std::size_t i = 0; i < senders.size(); ++i) {
+        senders[i]->Wait(std::chrono::seconds(120));
+        result.sent += FloodValue(reports[i], "flood_sent");
+        result.seconds = std::max(result.seconds, FloodValue(reports[i], "flood_seconds"));
+        std::remove(reports[i].c_str());
+    }
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +101,7 @@ int main(int argc, char** argv) {
     }
     const std::string kind = argv[1];
     const bool ssdp = kind == "ssdp";
+    ConfigureLogFromEnvironment();
     const int port = ssdp ? 1900 : 67;
     SetFoundDeviceHandler(CountHandOver);
     // Owned for the rest of the process, like the coordinator's workers.
@@ -66,33 +110,33 @@ int main(int argc, char** argv) {
              : new CSearchDeviceBroadcastThread;
     worker->Init("", port, false);
     const std::string target = testlan::ProgramAddress() + ":" + std::to_string(port);
-    const std::string output = "/tmp/lumisca-flood-" + std::to_string(::getpid()) + ".out";
-    std::printf("%-8s %10s %12s %12s %10s %10s %8s\n", "kind", "rate", "sent/s", "handed/s", "sent",
-                "handed", "lost%");
+    std::fprintf(stderr, "%-8s %10s %12s %12s %10s %10s %8s\n", "kind", "rate", "sent/s",
+                 "handed/s", "sent", "handed", "lost%");
+    int shortFloods = 0;
     for (int i = 3; i < argc; ++i) {
-        const std::string rate = argv[i];
+        const long rate = std::strtol(argv[i], nullptr, 10);
         handedOver = 0;
-        {
-            testlan::Simulator flood(
-                1, {"--device",
-                    "address=" + testlan::DeviceAddress(1) + " id=flood host=nas vendor=KAVEM",
-                    "--flood", argv[2], "--rate", rate, "--send", kind, "--to", target,
-                    "--counters", output});
-            flood.Wait(std::chrono::seconds(120));
-        }
+        const FloodResult flood = Flood(kind, std::strtol(argv[2], nullptr, 10), rate, target);
         const long handed = WaitForQuiet();
-        const double sent = FloodValue(output, "flood_sent");
-        const double seconds = FloodValue(output, "flood_seconds");
-        if (sent <= 0 || seconds <= 0) {
+        if (flood.sent <= 0 || flood.seconds <= 0) {
             std::fprintf(stderr, "discovery_worker_flood: no flood report\n");
             return 1;
         }
-        std::printf("%-8s %10s %12.0f %12.0f %10.0f %10ld %8.3f\n", kind.c_str(), rate.c_str(),
-                    sent / seconds, double(handed) / seconds, sent, handed,
-                    100.0 * (sent - double(handed)) / sent);
-        std::fflush(stdout);
+        const double sentRate = flood.sent / flood.seconds;
+        std::fprintf(stderr, "%-8s %10ld %12.0f %12.0f %10.0f %10ld %8.3f%s\n", kind.c_str(), rate,
+                     sentRate, double(handed) / flood.seconds, flood.sent, handed,
+                     100.0 * (flood.sent - double(handed)) / flood.sent,
+                     sentRate < kShortfallAllowed * double(rate) ? "  (sender short of rate)" : "");
+        std::fflush(stderr);
+        shortFloods += sentRate < kShortfallAllowed * double(rate) ? 1 : 0;
     }
-    std::remove(output.c_str());
     worker->Exit();
+    if (shortFloods > 0) {
+        std::fprintf(stderr,
+                     "discovery_worker_flood: %d floods fell short of their rate; add device "
+                     "hosts (worker_flood.sh --senders N)\n",
+                     shortFloods);
+        return 1;
+    }
     return 0;
 }

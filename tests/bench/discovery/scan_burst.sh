@@ -1,20 +1,40 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # scan_burst.sh: N simulated devices (each with its own address) answer one search at once;
-# reports, for each N, the time from the search to the registry holding all N devices, the
-# time of the last reply handed over, and how many devices were lost.
-#   scan_burst.sh [--build DIR] [SIZES...]      (default sizes: 10 100 1000; needs root)
-# Runs inside a test LAN of its own (tests/net/testlan), removed on every exit path.
+# reports, for each N and run, the time from the search to the registry holding all N devices,
+# the time of the last reply handed over, and how many devices were lost; then, per N, the
+# median and whether every run found every device.
+#   scan_burst.sh [--build DIR] [--runs R] [--stock-buffer] [--log] [SIZES...]
+#     (default: 1 run, sizes 10 100 1000; needs root)
+#   --stock-buffer  receive buffers capped as a stock kernel caps them (rmem_max 212992, no
+#                   SO_RCVBUFFORCE), by a preloaded shim: this machine raises rmem_max
+#   --log           the diagnostic log on (LUMISCA_LOG), as support would ask a user
+# Fails when a run produces no figure. Runs inside a test LAN of its own (tests/net/testlan),
+# removed on every exit path.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 testlan=$here/../../net/testlan
 build=$here/../../../build/release
-if [ "${1:-}" = "--build" ]; then build=$2; shift 2; fi
+runs=1
+stock=0
+log=0
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --build) build=$2; shift 2 ;;
+        --runs) runs=$2; shift 2 ;;
+        --stock-buffer) stock=1; shift ;;
+        --log) log=1; shift ;;
+        *) break ;;
+    esac
+done
+build=$(cd "$build" && pwd)
+[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "bad run count $runs" >&2; exit 2; }
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10 100 1000)
 driver=$build/tests/bench/discovery/discovery_scan_burst
 simulator=$build/tools/simulator/lumisca-devsim
-for f in "$driver" "$simulator"; do [ -x "$f" ] || { echo "missing $f (build first)" >&2; exit 1; }; done
+shim=$build/tests/bench/discovery/libstock_rcvbuf.so
+for f in "$driver" "$simulator" "$shim"; do [ -f "$f" ] || { echo "missing $f (build first)" >&2; exit 1; }; done
 
 per_host=50
 name=burst$$
@@ -46,7 +66,7 @@ run_size() { # N
             j=$((j + 1)) left=$((left - 1))
         done
         "$testlan" exec "$name" "dev$i" -- "$simulator" --devices "$work/devices$i" \
-            --duration 60 --ready "$work/ready$i" --counters "$work/counters$i" \
+            --duration $((30 + 5 * runs)) --ready "$work/ready$i" --counters "$work/counters$i" \
             >/dev/null 2>&1 &
         pids+=($!)
     done
@@ -54,17 +74,34 @@ run_size() { # N
         for _ in $(seq 200); do [ -e "$work/ready$i" ] && break; sleep 0.05; done
         [ -e "$work/ready$i" ] || { echo "simulator $i did not start" >&2; exit 1; }
     done
-    local result answers=0
-    result=$(LUMISCA_DEVSIM=$simulator "$testlan" exec "$name" program -- "$driver" "$n" 10000)
+    local env=(LUMISCA_DEVSIM="$simulator")
+    [ $stock -eq 1 ] && env+=(LD_PRELOAD="$shim")
+    [ $log -eq 1 ] && env+=(LUMISCA_LOG="$work/log")
+    local run result found lost=() total_answers=0
+    for ((run = 1; run <= runs; run++)); do
+        rm -f "$work/log" "$work/log.1"
+        # The log echoes to standard output; the figures come on standard error.
+        result=$("$testlan" exec "$name" program -- env "${env[@]}" "$driver" "$n" 10000 \
+                 2>&1 >/dev/null | grep '^complete_ms=' || true)
+        found=$(sed -n 's/.*found=\([0-9]*\).*/\1/p' <<<"$result")
+        [ -n "$found" ] || { echo "run $run of $n devices produced no figure" >&2; exit 1; }
+        lost+=($((n - found)))
+        printf '%5d devices, run %d: %s lost=%d\n' "$n" "$run" "$result" $((n - found))
+    done
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait "${pids[@]}" 2>/dev/null || true
     for ((i = 1; i <= hosts; i++)); do
-        answers=$((answers + $(sed -n 's/^answers=//p' "$work/counters$i")))
+        total_answers=$((total_answers + $(sed -n 's/^answers=//p' "$work/counters$i")))
     done
     "$testlan" down "$name"
-    local found
-    found=$(sed -n 's/.*found=\([0-9]*\).*/\1/p' <<<"$result")
-    printf '%5d devices: %s answers_sent=%d lost=%d\n' "$n" "$result" "$answers" $((n - found))
+    local sorted worst
+    sorted=$(printf '%s\n' "${lost[@]}" | sort -n)
+    worst=$(tail -1 <<<"$sorted")
+    printf '%5d devices: %d runs (stock buffer %s, log %s), answers sent %d, lost median %d max %d; goal 0 lost in every run: %s\n' \
+        "$n" "$runs" "$([ $stock -eq 1 ] && echo on || echo off)" \
+        "$([ $log -eq 1 ] && echo on || echo off)" "$total_answers" \
+        "$(sed -n "$(((runs + 1) / 2))p" <<<"$sorted")" "$worst" \
+        "$([ "$worst" -eq 0 ] && echo met || echo MISSED)"
 }
 
 for n in "${sizes[@]}"; do
