@@ -1,4 +1,12 @@
 # SPDX-License-Identifier: MIT
+# The suffix of the files that hold one operating system's calls (Sockets_posix.cpp,
+# Sockets_win32.cpp): the folders list NAME_${LUMISCA_SYSTEM}.cpp.
+if(WIN32)
+  set(LUMISCA_SYSTEM win32)
+else()
+  set(LUMISCA_SYSTEM posix)
+endif()
+
 # Project-wide defaults for the project's own targets (never for third-party code).
 function(lumisca_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)

@@ -1,5 +1,9 @@
 # SPDX-License-Identifier: MIT
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  include(LumiscaCrossTesting)
+else()
+  find_package(GTest REQUIRED)
+endif()
 
 # lumisca_add_gtest(NAME SOURCES ... LIBS ... LABELS ... [ENVIRONMENT ...] [TIMEOUT s])
 # One CTest entry per test program; labels: unit, gui, net, e2e.
@@ -14,6 +18,9 @@ function(lumisca_add_gtest name)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
                                           ENVIRONMENT "${ARG_ENVIRONMENT}")
+  if(CMAKE_CROSSCOMPILING)
+    lumisca_run_under_emulator(${name})
+  endif()
 endfunction()
 
 # lumisca_add_benchmark(NAME SOURCES ... LIBS ...)
