@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The order rules of ListLocalIPv4Addresses, shared by every operating system's listing.
+
+// One usable IPv4 address as the system's interface list gives it.
+struct InterfaceAddress {
+    unsigned interfaceIndex;
+    std::uint32_t address;  // host byte order, for a numeric sort
+};
+
+// By interface index, then by address, each address once (an address held by two interfaces
+// is one local address), as dotted text.
+std::vector<std::string> OrderLocalAddresses(std::vector<InterfaceAddress> found);
+
+// "198.18.0.1" for 0xC6120001.
+std::string DottedIPv4(std::uint32_t address);
