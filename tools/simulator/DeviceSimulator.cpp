@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tools/simulator/DeviceSimulator.h"
 
-#include <csignal>
 #include <fstream>
 #include <iostream>
 
@@ -10,6 +9,7 @@
 
 #include "discovery/BroadcastProtocol.h"
 #include "discovery/SsdpProtocol.h"
+#include "platform/system/ControlSignals.h"
 #include "tools/simulator/Target.h"
 
 namespace asio = boost::asio;
@@ -25,10 +25,8 @@ std::string FormatCounters(const SimulatorCounters& counters) {
 }
 
 CDeviceSimulator::CDeviceSimulator(const SimulatorOptions& options)
-    : options(options), signals(io, SIGINT, SIGTERM), deadline(io), faultsLeft(options.faultTimes) {
-    signals.add(SIGUSR1);
-    signals.add(SIGUSR2);
-    signals.add(SIGHUP);
+    : options(options), signals(io), deadline(io), faultsLeft(options.faultTimes) {
+    AddControlSignals(signals);
 }
 
 namespace {
@@ -241,14 +239,15 @@ void CDeviceSimulator::WaitForSignal() {
         if (ec) {
             return;
         }
-        if (signal == SIGUSR1) {
+        const ControlRequest request = ControlRequestOf(signal);
+        if (request == ControlRequest::kReportCounters) {
             WriteCounters();
             std::cout << FormatCounters(counters) << std::flush;
-        } else if (signal == SIGUSR2 || signal == SIGHUP) {
-            Announce(signal == SIGUSR2);
-        } else {
+        } else if (request == ControlRequest::kStop) {
             Stop();
             return;
+        } else {
+            Announce(request == ControlRequest::kAnnounceAlive);
         }
         WaitForSignal();
     });
