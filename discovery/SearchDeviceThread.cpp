@@ -259,22 +259,28 @@ int CSearchDeviceThread::DuplicateReceiveHandle() {
     return ::fcntl(socket.native_handle(), F_DUPFD_CLOEXEC, 0);
 }
 
-int CSearchDeviceThread::ReceiveOne(int handle, char* buffer, std::string& sender) {
+CSearchDeviceThread::Received CSearchDeviceThread::ReceiveOne(int handle, char* buffer,
+                                                              std::string& sender) {
     if (handle < 0) {
-        return 0;
+        return {};
     }
     sockaddr_in from{};
     socklen_t fromSize = sizeof from;
     // MSG_TRUNC: the result is the datagram's whole length, so one that did not fit shows.
     const ssize_t received = ::recvfrom(handle, buffer, kReceiveSize, MSG_TRUNC,
                                         reinterpret_cast<sockaddr*>(&from), &fromSize);
-    if (received <= 0 || received > kReceiveSize) {
-        return 0;
+    // A socket shut down under the wait also gives 0, but without a sender.
+    const bool datagram = received > 0 || (received == 0 && fromSize > 0);
+    if (!datagram) {
+        return {};
+    }
+    if (received == 0 || received > kReceiveSize) {
+        return {.dropped = true};
     }
     char text[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
     sender.assign(text);
-    return static_cast<int>(received);
+    return {.nReceive = static_cast<int>(received)};
 }
 
 int CSearchDeviceThread::Run() {
@@ -286,7 +292,8 @@ int CSearchDeviceThread::Run() {
         while (!bExitSock) {
             WriteLog("SendThread %d : Wait Reciver Socket Protocol Info  ", Port());
             std::memset(buffer, 0, sizeof buffer);
-            const int nReceive = ReceiveOne(handle.Get(), buffer, sender);
+            const Received received = ReceiveOne(handle.Get(), buffer, sender);
+            const int nReceive = received.nReceive;
             WriteLog("SendThread %d : Reciver Socket Protocol Info, nReceive = %d  ", Port(),
                      nReceive);
             if (nReceive > 0) {
@@ -302,6 +309,10 @@ int CSearchDeviceThread::Run() {
                 "SendThread %d : Reciver Socket Protocol Null Info, bExitSock = %d, bRetartSock "
                 "= %d  ",
                 Port(), 0, bRetartSock ? 1 : 0);
+            if (received.dropped) {
+                // Setting the socket up again would throw away every reply queued behind it.
+                continue;
+            }
             bExitSock = true;
             bRetartSock = true;
         }

@@ -95,8 +95,12 @@ private:
     bool OpenCloseOnExec(boost::system::error_code& ec);
     // A duplicate of the socket's descriptor for the receive thread, or -1.
     int DuplicateReceiveHandle();
-    // One receive into buffer (kReceiveSize + 1 bytes, zeroed); 0 on any failure.
-    int ReceiveOne(int handle, char* buffer, std::string& sender);
+    struct Received {
+        int nReceive = 0;      // the datagram's size, 0 when there is none to hand on
+        bool dropped = false;  // an empty datagram or one longer than the buffer
+    };
+    // One receive into buffer (kReceiveSize + 1 bytes, zeroed); nReceive 0 on any failure.
+    Received ReceiveOne(int handle, char* buffer, std::string& sender);
 
     // Set (under the worker lock) by an Exit that does not come from the receive loop's own
     // restart: the worker then stays closed, also if a restart was under way on the receive

@@ -1,16 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The broadcast and SSDP workers on real sockets, in the program host of a test LAN, with
 // lumisca-devsim playing the devices in the device hosts (testlan run --devices 2).
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <boost/asio/io_context.hpp>
@@ -222,31 +231,118 @@ TEST_F(WorkerLan, Datagram1024IsHandedOverWhole) {
     EXPECT_EQ(log.Count(NullInfo(1900)), 0);
 }
 
-struct RestartCase {
+void HeldHandOver(const DeviceRecord& record, int port) {
+    while (holdHandOver.load()) {
+        std::this_thread::sleep_for(1ms);
+    }
+    DispatchFoundDevice(record, port);
+}
+
+// Every descriptor of this process that is a UDP socket bound to port.
+std::vector<int> SocketsOnPort(int port) {
+    std::vector<int> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        int type = 0;
+        socklen_t typeSize = sizeof type;
+        sockaddr_in local{};
+        socklen_t localSize = sizeof local;
+        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeSize) == 0 && type == SOCK_DGRAM &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
+            local.sin_family == AF_INET && ntohs(local.sin_port) == port) {
+            found.push_back(fd);
+        }
+    }
+    return found;
+}
+
+struct BadDatagramCase {
     const char* name;
     bool broadcast;
     const char* fault;
 };
 
-void PrintTo(const RestartCase& c, std::ostream* out) {
+void PrintTo(const BadDatagramCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class WorkerLanRestart : public WorkerLan, public ::testing::WithParamInterface<RestartCase> {};
+class WorkerLanBadDatagram : public WorkerLan,
+                             public ::testing::WithParamInterface<BadDatagramCase> {};
 
-TEST_P(WorkerLanRestart, ReceiveFailureRestartsTheSocket) {
-    const RestartCase& c = GetParam();
+// An empty or oversized datagram queued between two replies: it is logged as before and
+// dropped, and the reply queued behind it on the same socket is still read.
+TEST_P(WorkerLanBadDatagram, IsDroppedAndTheRepliesQueuedBehindItAreRead) {
+    const BadDatagramCase& c = GetParam();
     const int port = c.broadcast ? 67 : 1900;
     const char* kind = c.broadcast ? "broadcast" : "ssdp";
+    SetFoundDeviceHandler(HeldHandOver);
+    holdHandOver = true;
     if (c.broadcast) {
         Start<CSearchDeviceBroadcastThread>(port);
     } else {
         Start<CSearchDeviceMulticastThread>(port);
     }
     ASSERT_TRUE(log.WaitFor(Begin(port)));
-    ASSERT_EQ(testlan::RunSimulator(1, {"--device", kDeviceA, "--send", kind, "--fault", c.fault,
-                                        "--to", ProgramTarget(port), "--duration", "0"}),
+    const auto send = [&](int host, const std::string& device, std::vector<std::string> more) {
+        std::vector<std::string> args = {"--device",          device,       "--send", kind, "--to",
+                                         ProgramTarget(port), "--duration", "0"};
+        args.insert(args.end(), more.begin(), more.end());
+        return testlan::RunSimulator(host, args);
+    };
+    // The first reply holds the receive thread in its hand-over while the others queue up.
+    ASSERT_EQ(send(1, kDeviceA, {}), 0);
+    const std::string p = std::to_string(port);
+    ASSERT_TRUE(log.WaitFor("Handle " + p + " : Search " + p + " Thread Find Device have Mutex  "));
+    ASSERT_EQ(send(1, kDeviceA, {"--fault", c.fault}), 0);
+    ASSERT_EQ(send(2, kDeviceB, {}), 0);
+    holdHandOver = false;
+
+    ASSERT_TRUE(WaitForDevice("198.18.1.10").has_value());
+    ASSERT_TRUE(WaitForDevice("198.18.2.10").has_value());
+    EXPECT_EQ(log.Count(NullInfo(port)), 1);
+    EXPECT_EQ(log.Count(Line("SendThread %d : Reciver Socket Protocol Info, nReceive = 0  ", port)),
+              1);
+    // Still the first socket and the first thread.
+    EXPECT_EQ(log.Count(Begin(port)), 1);
+    EXPECT_EQ(log.Count(Finish(port)), 0);
+    EXPECT_EQ(log.Count(Line("SendThread %d : Exit Search Device Tread , bExitSock : 1  ", port)),
               0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WorkerLanBadDatagram,
+                         ::testing::Values(BadDatagramCase{"SsdpOversize", false, "size1025"},
+                                           BadDatagramCase{"SsdpEmpty", false, "zero"},
+                                           BadDatagramCase{"BroadcastOversize", true, "size1025"},
+                                           BadDatagramCase{"BroadcastEmpty", true, "zero"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Breaks the worker's socket from outside, as a real receive failure would.
+struct ReceiveFailureCase {
+    const char* name;
+    std::function<void(int fd)> breakSocket;
+};
+
+void PrintTo(const ReceiveFailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WorkerLanRestart
+    : public WorkerLan,
+      public ::testing::WithParamInterface<std::tuple<bool, ReceiveFailureCase>> {};
+
+TEST_P(WorkerLanRestart, ReceiveFailureRestartsTheSocket) {
+    const auto& [broadcast, failure] = GetParam();
+    const int port = broadcast ? 67 : 1900;
+    const char* kind = broadcast ? "broadcast" : "ssdp";
+    if (broadcast) {
+        Start<CSearchDeviceBroadcastThread>(port);
+    } else {
+        Start<CSearchDeviceMulticastThread>(port);
+    }
+    ASSERT_TRUE(log.WaitFor(Line("SendThread %d : Wait Reciver Socket Protocol Info  ", port)));
+    const std::vector<int> sockets = SocketsOnPort(port);
+    ASSERT_FALSE(sockets.empty());
+    failure.breakSocket(sockets.front());
     ASSERT_TRUE(log.WaitFor(NullInfo(port)));
     // A new socket on the same port and a new receive thread.
     ASSERT_TRUE(log.WaitFor(Begin(port), 2));
@@ -257,11 +353,10 @@ TEST_P(WorkerLanRestart, ReceiveFailureRestartsTheSocket) {
                              "already in use   ",
                              port)),
               0);
-    if (!c.broadcast) {
+    if (!broadcast) {
         EXPECT_EQ(log.Count("SendThread 1900 : Leave To Multicast Group Info "), 1);
         EXPECT_EQ(log.Count("SendThread 1900 : Add To Multicast Group Info "), 2);
     }
-    EXPECT_FALSE(WaitForDevice("198.18.1.10", 200ms).has_value());
 
     // It receives again.
     ASSERT_EQ(testlan::RunSimulator(1, {"--device", kDeviceA, "--send", kind, "--to",
@@ -272,12 +367,29 @@ TEST_P(WorkerLanRestart, ReceiveFailureRestartsTheSocket) {
     EXPECT_EQ(RecordText(device->szId), "A1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, WorkerLanRestart,
-                         ::testing::Values(RestartCase{"SsdpOversize", false, "size1025"},
-                                           RestartCase{"SsdpEmpty", false, "zero"},
-                                           RestartCase{"BroadcastOversize", true, "size1025"},
-                                           RestartCase{"BroadcastEmpty", true, "zero"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const ReceiveFailureCase kShutDown = {"ShutDown", [](int fd) { ::shutdown(fd, SHUT_RD); }};
+// A wait in progress keeps the time-out it began with: one byte, read and dropped by either
+// kind, wakes it into the next wait, which times out.
+const ReceiveFailureCase kTimedOut = {
+    "TimedOut", [](int fd) {
+        const timeval shortWait = {0, 20000};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &shortWait, sizeof shortWait);
+        sockaddr_in self{};
+        socklen_t selfSize = sizeof self;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&self), &selfSize);
+        ::inet_pton(AF_INET, testlan::ProgramAddress().c_str(), &self.sin_addr);
+        const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
+        ::sendto(sender, "x", 1, 0, reinterpret_cast<sockaddr*>(&self), sizeof self);
+        ::close(sender);
+    }};
+
+INSTANTIATE_TEST_SUITE_P(Failures, WorkerLanRestart,
+                         ::testing::Combine(::testing::Bool(),
+                                            ::testing::Values(kShutDown, kTimedOut)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Broadcast" : "Ssdp") +
+                                    std::get<1>(info.param).name;
+                         });
 
 class WorkerLanExit : public WorkerLan, public ::testing::WithParamInterface<bool> {};
 
@@ -423,12 +535,6 @@ TEST_F(WorkerLan, TakenSsdpPortLeavesTheBroadcastSearchGoing) {
     EXPECT_EQ(RecordText(found->szId), "A1");
 }
 
-void HeldHandOver(const DeviceRecord& /*record*/, int /*port*/) {
-    while (holdHandOver.load()) {
-        std::this_thread::sleep_for(1ms);
-    }
-}
-
 // A restart after a receive failure binds the worker's address again; when the address has
 // gone meanwhile, the receive thread retries on the following ports while this thread goes on
 // searching through the worker and reading its port.
@@ -447,9 +553,9 @@ TEST_F(WorkerLan, RestartRetriesOnTheReceiveThreadWhileSearchesGoOn) {
                   1, {"--device", kDeviceA, "--send", "ssdp", "--to", to, "--duration", "0"}),
               0);
     ASSERT_TRUE(log.WaitFor("Handle 1530 : Search 1530 Thread Find Device have Mutex  "));
-    ASSERT_EQ(testlan::RunSimulator(1, {"--device", kDeviceA, "--send", "ssdp", "--fault", "zero",
-                                        "--to", to, "--duration", "0"}),
-              0);
+    const std::vector<int> sockets = SocketsOnPort(1530);
+    ASSERT_FALSE(sockets.empty());
+    kShutDown.breakSocket(sockets.front());  // the next receive fails
     ASSERT_EQ(lan0("del"), 0);
     holdHandOver = false;
 
