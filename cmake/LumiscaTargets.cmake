@@ -7,9 +7,13 @@ else()
   set(LUMISCA_SYSTEM posix)
 endif()
 
+# Off by default, so that a distribution's newer compiler with a new warning still builds the
+# release; the presets and CI turn it on.
+option(LUMISCA_WERROR "Treat compiler warnings as errors" OFF)
+
 # Project-wide defaults for the project's own targets (never for third-party code).
 function(lumisca_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${LUMISCA_WERROR}>:-Werror>)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()

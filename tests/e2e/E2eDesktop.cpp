@@ -2,17 +2,16 @@
 #include "tests/e2e/E2eDesktop.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <unistd.h>
+#include <cstdio>
+
+#include "tests/e2e/ProcessEnd.h"
 
 namespace {
 
-constexpr int kFirstDisplay = 200;
-constexpr int kDisplayRange = 700;
 constexpr int kServerStartMs = 10000;
 
 }  // namespace
@@ -21,36 +20,6 @@ CE2eDesktop::CE2eDesktop() = default;
 
 CE2eDesktop::~CE2eDesktop() {
     if (m_pServer) {
-        m_pServer->terminate();
-        m_pServer->waitForFinished(5000);
-    }
-}
-
-bool CE2eDesktop::Start() {
-    // Parallel test processes each take a display of their own: start from one that depends on
-    // the process id and take the first that is free.
-    for (int i = 0; i < kDisplayRange; ++i) {
-        const int number = kFirstDisplay + (getpid() + i) % kDisplayRange;
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
-            continue;
-        }
-        m_strDisplay = QStringLiteral(":%1").arg(number);
-        m_pServer = std::make_unique<QProcess>();
-        m_pServer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_pServer->start(
-            QStringLiteral("Xvfb"),
-            {m_strDisplay, QStringLiteral("-screen"), QStringLiteral("0"),
-             QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        m_pServer->waitForStarted();
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-        QDeadlineTimer deadline(kServerStartMs);
-        while (!deadline.hasExpired() && m_pServer->state() == QProcess::Running &&
-               !QFile::exists(socket)) {
-            QThread::msleep(50);
-        }
-        if (m_pServer->state() == QProcess::Running && QFile::exists(socket)) {
-            return true;
-        }
         // Ended with SIGTERM, so that it removes its lock file and socket.
         m_pServer->terminate();
         if (!m_pServer->waitForFinished(5000)) {
@@ -58,6 +27,31 @@ bool CE2eDesktop::Start() {
             m_pServer->waitForFinished();
         }
     }
+}
+
+bool CE2eDesktop::Start() {
+    // The server takes the first free display itself and, once it accepts clients, writes its
+    // number to the descriptor -displayfd names: here its standard output. Parallel test
+    // processes thus never race for a number, and a server that dies is seen at once.
+    m_pServer = std::make_unique<QProcess>();
+    m_pServer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_pServer->start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                      QStringLiteral("0"), QStringLiteral("800x600x24"),
+                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QDeadlineTimer deadline(kServerStartMs);
+    QByteArray told;
+    while (!told.contains('\n') && m_pServer->waitForReadyRead(deadline.remainingTime())) {
+        told += m_pServer->readAllStandardOutput();
+    }
+    bool isNumber = false;
+    const int number = told.trimmed().toInt(&isNumber);
+    if (told.contains('\n') && isNumber) {
+        m_strDisplay = QStringLiteral(":%1").arg(number);
+        return true;
+    }
+    std::fprintf(stderr, "e2e: Xvfb gave no display within %d ms: %s\n", kServerStartMs,
+                 qPrintable(DescribeEnd(*m_pServer)));
     return false;
 }
 

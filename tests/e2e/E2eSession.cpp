@@ -7,8 +7,12 @@
 #include <QJsonDocument>
 #include <QThread>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "tests/e2e/ProcessEnd.h"
 
 namespace {
 
@@ -97,12 +101,17 @@ bool CE2eSession::Up(const QStringList& devices) {
     for (const QString& device : devices) {
         command << QStringLiteral("--device") << device;
     }
-    StartInHost(QStringLiteral("dev1"), command);
+    QProcess* simulator = StartInHost(QStringLiteral("dev1"), command);
     QDeadlineTimer deadline(kSimulatorReadyMs);
-    while (!QFile::exists(ready) && !deadline.hasExpired()) {
+    while (!QFile::exists(ready) && !deadline.hasExpired() && !HasEnded(*simulator)) {
         QThread::msleep(50);
     }
-    return QFile::exists(ready);
+    if (!QFile::exists(ready)) {
+        std::fprintf(stderr, "e2e: the device simulator is not ready: %s\n",
+                     qPrintable(DescribeEnd(*simulator)));
+        return false;
+    }
+    return true;
 }
 
 QProcess* CE2eSession::StartInHost(const QString& host, const QStringList& command) {

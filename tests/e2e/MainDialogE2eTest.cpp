@@ -14,6 +14,7 @@
 
 #include "tests/e2e/E2eDesktop.h"
 #include "tests/e2e/E2eSession.h"
+#include "tests/e2e/ProcessEnd.h"
 #include "tests/support/TestApplication.h"
 
 namespace {
@@ -70,11 +71,7 @@ protected:
         const qulonglong window = m_desktop.WaitForWindow("Lumisca", kWindowTimeoutMs);
         if (window == 0) {
             // What the program said, for a failure that does not come back on a second run.
-            ADD_FAILURE() << "no window; program "
-                          << (m_pProgram->state() == QProcess::NotRunning ? "ended with "
-                                                                          : "still running, ")
-                          << m_pProgram->exitCode()
-                          << ", said: " << m_pProgram->readAllStandardError().toStdString();
+            ADD_FAILURE() << "no window; program " << DescribeEnd(*m_pProgram).toStdString();
         }
         return window;
     }
@@ -231,7 +228,7 @@ TEST_F(MainDialogE2e, SecondStartBringsTheFirstToTheFrontAndEnds) {
                   .split('\n', Qt::SkipEmptyParts)
                   .size(),
               1);
-    EXPECT_EQ(m_pProgram->state(), QProcess::Running);
+    EXPECT_FALSE(HasEnded(*m_pProgram)) << DescribeEnd(*m_pProgram).toStdString();
     cover.kill();
     cover.waitForFinished();
 }
