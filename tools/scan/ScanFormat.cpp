@@ -1,91 +1,82 @@
 // SPDX-License-Identifier: MIT
 #include "tools/scan/ScanFormat.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStringList>
-
+#include <algorithm>
 #include <array>
 
-#include "platform/LocalText.h"
+#include <nlohmann/json.hpp>
+
+#include "tools/scan/ScanText.h"
 
 namespace {
 
 constexpr std::size_t kColumns = 5;
-using Row = std::array<QString, kColumns>;
+constexpr std::size_t kColumnGap = 2;
+constexpr int kJsonIndent = 4;
+using Row = std::array<std::string, kColumns>;
 
 Row TableRow(const DeviceRecord& device) {
-    return {PrintableText(RecordString(device.szHostName)),
-            PrintableText(RecordString(device.szIP)), PrintableText(RecordString(device.szProduct)),
-            PrintableText(RecordString(device.szVendor)), PrintableText(RecordString(device.szId))};
+    return {PrintableText(RecordUtf8(device.szHostName)), PrintableText(RecordUtf8(device.szIP)),
+            PrintableText(RecordUtf8(device.szProduct)), PrintableText(RecordUtf8(device.szVendor)),
+            PrintableText(RecordUtf8(device.szId))};
 }
 
-QString TableLine(const Row& row, const std::array<qsizetype, kColumns>& widths) {
-    QString line;
+std::string TableLine(const Row& row, const std::array<std::size_t, kColumns>& widths) {
+    std::string line;
     for (std::size_t i = 0; i < kColumns; ++i) {
-        line += i + 1 < kColumns ? row[i].leftJustified(widths[i] + 2) : row[i];
+        line += row[i];
+        if (i + 1 < kColumns) {
+            line.append(widths[i] + kColumnGap - TextWidth(row[i]), ' ');
+        }
     }
-    return line + u'\n';
+    return line + '\n';
+}
+
+nlohmann::json DeviceObject(const DeviceRecord& device) {
+    return {
+        {"id", RecordUtf8(device.szId)},         {"ip", RecordUtf8(device.szIP)},
+        {"host", RecordUtf8(device.szHostName)}, {"product", RecordUtf8(device.szProduct)},
+        {"extra", RecordUtf8(device.szExtra)},   {"os_version", RecordUtf8(device.szOsVersion)},
+        {"vendor", RecordUtf8(device.szVendor)}, {"type", device.nType},
+    };
 }
 
 }  // namespace
 
-QString RecordString(const char (&field)[kRecordTextSize]) {
-    const std::string_view text = RecordText(field);
-    return LocalToWide(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-QString PrintableText(const QString& text) {
-    QString printable = text;
-    for (QChar& c : printable) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
-            c = u'?';
-        }
-    }
-    return printable;
-}
-
-QString FormatDeviceTable(const std::vector<DeviceRecord>& devices) {
+std::string FormatDeviceTable(const std::vector<DeviceRecord>& devices) {
     std::vector<Row> rows{{"Host Name", "IP Address", "Device Type", "Vendor", "Id"}};
     for (const DeviceRecord& device : devices) {
         rows.push_back(TableRow(device));
     }
-    std::array<qsizetype, kColumns> widths{};
+    std::array<std::size_t, kColumns> widths{};
     for (const Row& row : rows) {
         for (std::size_t i = 0; i < kColumns; ++i) {
-            widths[i] = std::max(widths[i], row[i].size());
+            widths[i] = std::max(widths[i], TextWidth(row[i]));
         }
     }
-    QString table;
+    std::string table;
     for (const Row& row : rows) {
         table += TableLine(row, widths);
     }
     return table;
 }
 
-QByteArray FormatDeviceJson(const std::vector<DeviceRecord>& devices) {
-    QJsonArray array;
-    for (const DeviceRecord& device : devices) {
-        array.append(QJsonObject{
-            {"id", RecordString(device.szId)},
-            {"ip", RecordString(device.szIP)},
-            {"host", RecordString(device.szHostName)},
-            {"product", RecordString(device.szProduct)},
-            {"extra", RecordString(device.szExtra)},
-            {"os_version", RecordString(device.szOsVersion)},
-            {"vendor", RecordString(device.szVendor)},
-            {"type", device.nType},
-        });
+std::string FormatDeviceJson(const std::vector<DeviceRecord>& devices) {
+    if (devices.empty()) {
+        return "[\n]\n";  // the form scripts have always read
     }
-    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+    nlohmann::json array = nlohmann::json::array();
+    for (const DeviceRecord& device : devices) {
+        array.push_back(DeviceObject(device));
+    }
+    return array.dump(kJsonIndent) + '\n';
 }
 
-QString FormatChangeLine(const QString& change, const DeviceRecord& device) {
-    return PrintableText(QStringLiteral("%1 %2  host=%3 type=%4 vendor=%5 id=%6")
-                             .arg(change, -7)
-                             .arg(RecordString(device.szIP), RecordString(device.szHostName),
-                                  RecordString(device.szProduct), RecordString(device.szVendor),
-                                  RecordString(device.szId)));
+std::string FormatChangeLine(std::string_view change, const DeviceRecord& device) {
+    std::string line(change);
+    line.resize(std::max<std::size_t>(line.size(), 7), ' ');
+    line += ' ' + RecordUtf8(device.szIP) + "  host=" + RecordUtf8(device.szHostName) +
+            " type=" + RecordUtf8(device.szProduct) + " vendor=" + RecordUtf8(device.szVendor) +
+            " id=" + RecordUtf8(device.szId);
+    return PrintableText(line);
 }

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "tools/scan/ScanOptions.h"
 
-#include <QCommandLineParser>
+#include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 #include "lumisca/Version.h"
 
@@ -13,8 +18,9 @@ const char* const kDescription =
     "Searches the local network for storage devices of the accepted vendors, the same three\n"
     "ways the Lumisca program does (UDP broadcast query from port 67, SSDP on the private\n"
     "multicast group from port 1900, SSDP from every local IPv4 address on ports 1530, 1550,\n"
-    "...), sends one search and prints what answered, in the order first heard.\n"
-    "\n"
+    "...), sends one search and prints what answered, in the order first heard.";
+
+const char* const kFooter =
     "Output: a table with the columns Host Name, IP Address, Device Type, Vendor and Id;\n"
     "control characters in device texts are shown as '?'.\n"
     "\n"
@@ -27,71 +33,141 @@ const char* const kDescription =
     "Port 67 needs privileges (e.g. cap_net_bind_service) and 1900 may be taken; a search whose\n"
     "socket cannot be bound is logged and the others go on.";
 
-// A finite number of seconds within the limits, or an error message.
-QString ReadTimeout(const QString& text, double& seconds) {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        return QStringLiteral("invalid timeout '%1': not a number of seconds").arg(text);
+constexpr std::size_t kHelpColumnWidth = 22;
+constexpr std::size_t kHelpWidth = 80;
+
+// text broken at blanks into lines of at most width characters where its words allow.
+std::string Wrapped(std::string_view text, std::size_t width) {
+    std::string wrapped;
+    std::size_t lineLength = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view word = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+            wrapped += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            wrapped += ' ';
+            ++lineLength;
+        }
+        wrapped += word;
+        lineLength += word.size();
     }
-    if (value < 0) {
-        return QStringLiteral("invalid timeout '%1': must not be negative").arg(text);
+    return wrapped;
+}
+
+// The usage line first, each option with its value's name only, its help wrapped to the
+// terminal's customary width.
+class HelpFormatter : public CLI::Formatter {
+public:
+    HelpFormatter() { column_width(kHelpColumnWidth); }
+
+    std::string make_help(const CLI::App* app, std::string name,
+                          CLI::AppFormatMode mode) const override {
+        return make_usage(app, name) + make_description(app) + make_groups(app, mode) + '\n' +
+               make_footer(app);
     }
-    if (value > kMaxTimeoutSeconds) {
-        return QStringLiteral("invalid timeout '%1': at most %2 seconds")
-            .arg(text)
-            .arg(kMaxTimeoutSeconds);
+    std::string make_option_opts(const CLI::Option* option) const override {
+        const std::string type = option->get_type_name();
+        return type.empty() ? std::string() : ' ' + type;
     }
-    seconds = value;
-    return {};
+    std::string make_option_desc(const CLI::Option* option) const override {
+        return Wrapped(option->get_description(), kHelpWidth - kHelpColumnWidth);
+    }
+};
+
+// The number text, without blanks around it and without a leading '+', or nullopt.
+std::optional<double> ReadNumber(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The shortest text that reads back as value.
+std::string ShortestText(double value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// A finite number of seconds from 0 to most.
+CLI::Validator SecondsUpTo(double most) {
+    return CLI::Validator(
+        [most](std::string& text) -> std::string {
+            const std::optional<double> value = ReadNumber(text);
+            if (!value || !std::isfinite(*value)) {
+                return "invalid timeout '" + text + "': not a number of seconds";
+            }
+            if (*value < 0) {
+                return "invalid timeout '" + text + "': must not be negative";
+            }
+            if (*value > most) {
+                return "invalid timeout '" + text + "': at most " + ShortestText(most) + " seconds";
+            }
+            // For CLI11's own conversion, which knows no blanks or '+'.
+            text = ShortestText(*value);
+            return {};
+        },
+        "");
+}
+
+// Every option of lumisca-scan: one entry each, with its help and the field it sets.
+void AddOptions(CLI::App& app, ScanOptions& options) {
+    app.set_help_flag("-h,--help", "Show this help and exit.");
+    app.set_version_flag("--version", VersionText(), "Show the version and exit.");
+    app.add_option("--timeout", options.timeoutSeconds,
+                   "Wait SECONDS for answers after the search (default 4, at most 3600).")
+        ->type_name("SECONDS")
+        ->transform(SecondsUpTo(kMaxTimeoutSeconds));
+    app.add_flag("--json", options.json,
+                 "Print a JSON array of objects with the keys id, ip, host, product, extra, "
+                 "os_version, vendor (UTF-8 texts) and type (1 reply, 2 alive announcement).");
+    app.add_flag("--watch", options.watch,
+                 "After the search, print one line per change of the device list (added, "
+                 "updated, removed) as it happens, until interrupted (Ctrl+C, SIGTERM); then "
+                 "print the final table. --timeout does not apply.")
+        ->excludes("--json");
 }
 
 }  // namespace
 
-ScanOptionsResult ParseScanArguments(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromLatin1(kDescription));
-    const QCommandLineOption helpOption(QStringList{"h", "help"}, "Show this help and exit.");
-    const QCommandLineOption versionOption("version", "Show the version and exit.");
-    const QCommandLineOption timeoutOption(
-        "timeout", "Wait SECONDS for answers after the search (default 4, at most 3600).",
-        "SECONDS", "4");
-    const QCommandLineOption jsonOption(
-        "json",
-        "Print a JSON array of objects with the keys id, ip, host, product, extra, "
-        "os_version, vendor (UTF-8 texts) and type (1 reply, 2 alive announcement).");
-    const QCommandLineOption watchOption(
-        "watch",
-        "After the search, print one line per change of the device list (added, updated, "
-        "removed) as it happens, until interrupted (Ctrl+C, SIGTERM); then print the final "
-        "table. --timeout does not apply.");
-    parser.addOptions({helpOption, versionOption, timeoutOption, jsonOption, watchOption});
-
+ScanOptionsResult ParseScanArguments(const std::vector<std::string>& arguments) {
     ScanOptionsResult result;
-    const bool parsed = parser.parse(arguments);
-    result.helpText = parser.helpText();
-    if (!parsed) {
-        result.error = parser.errorText();
-        return result;
+    CLI::App app(kDescription, "lumisca-scan");
+    app.footer(kFooter);
+    app.formatter(std::make_shared<HelpFormatter>());
+    AddOptions(app, result.options);
+    result.helpText = app.help();
+    // CLI11 reads the arguments from the back, without the program name.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    if (!reversed.empty()) {
+        reversed.pop_back();
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        result.error =
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first());
-        return result;
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        result.options.help = true;
+    } catch (const CLI::CallForVersion&) {
+        result.options.version = true;
+    } catch (const CLI::ParseError& error) {
+        result.error = error.what();
     }
-    ScanOptions& options = result.options;
-    options.help = parser.isSet(helpOption);
-    options.version = parser.isSet(versionOption);
-    options.json = parser.isSet(jsonOption);
-    options.watch = parser.isSet(watchOption);
-    if (options.json && options.watch) {
-        result.error = QStringLiteral("--json and --watch cannot be combined");
-        return result;
-    }
-    result.error = ReadTimeout(parser.value(timeoutOption), options.timeoutSeconds);
     return result;
 }
 
-QString VersionText() {
-    return QStringLiteral("lumisca-scan %1\n").arg(QString::fromLatin1(kLumiscaVersion));
+std::string VersionText() {
+    return std::string("lumisca-scan ") + kLumiscaVersion + '\n';
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 // What the command line asks lumisca-scan to do.
 struct ScanOptions {
@@ -16,15 +16,15 @@ struct ScanOptions {
 struct ScanOptionsResult {
     ScanOptions options;
     // Empty when the arguments are good; otherwise the message for the user.
-    QString error;
+    std::string error;
     // The full --help text, filled on every call.
-    QString helpText;
+    std::string helpText;
 };
 
 inline constexpr double kMaxTimeoutSeconds = 3600.0;
 
-// arguments includes the program name first, as QCoreApplication::arguments() gives it.
-ScanOptionsResult ParseScanArguments(const QStringList& arguments);
+// arguments: the program name first, then the arguments as main received them.
+ScanOptionsResult ParseScanArguments(const std::vector<std::string>& arguments);
 
 // What --version prints: the program's name and the project's version, one line.
-QString VersionText();
+std::string VersionText();

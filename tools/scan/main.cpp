@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: MIT
 // lumisca-scan: one search of the local network from the command line, with the same
-// discovery as the Lumisca program.
-#include <unistd.h>
-
-#include <QCoreApplication>
-
+// discovery as the Lumisca program. Standard C++ only, so that it builds wherever discovery does.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "discovery/DeviceRegistry.h"
 #include "discovery/SearchCoordinator.h"
-#include "platform/LocalText.h"
+#include "platform/system/StandardStreams.h"
 #include "tools/scan/RegistryChanges.h"
 #include "tools/scan/ScanFormat.h"
 #include "tools/scan/ScanOptions.h"
@@ -29,28 +27,12 @@ void OnInterrupt(int) {
 }
 
 void CatchInterrupts() {
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
 }
 
-// The discovery log echoes every line to standard output. Keep standard output for the
-// result: the result goes to a copy of it, and the echo to standard error.
-std::FILE* TakeResultOutput() {
-    std::fflush(stdout);
-    const int copy = dup(STDOUT_FILENO);
-    if (copy < 0) {
-        return stdout;
-    }
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    std::FILE* result = fdopen(copy, "w");
-    return result != nullptr ? result : stdout;
-}
-
-void Print(std::FILE* out, const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+void Print(std::FILE* out, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), out);
     std::fflush(out);
 }
 
@@ -60,43 +42,41 @@ void WatchRegistry(std::FILE* out) {
     while (interrupted == 0) {
         std::vector<DeviceRecord> now = CDeviceRegistry::GetInstance().Snapshot();
         for (const RegistryChange& change : CompareSnapshots(shown, now)) {
-            const QString line = FormatChangeLine(ChangeName(change.kind), change.device);
-            Print(out, WideToLocal(line + u'\n'));
+            Print(out, FormatChangeLine(ChangeName(change.kind), change.device) + '\n');
         }
         shown = std::move(now);
         std::this_thread::sleep_for(kWatchPeriod);
     }
 }
 
-int UsageError(const QString& error) {
+int UsageError(const std::string& error) {
     std::fprintf(stderr,
                  "lumisca-scan: %s\n"
-                 "Usage: lumisca-scan [--timeout SECONDS] [--json | --watch]\n"
+                 "Usage: lumisca-scan [OPTION]...\n"
                  "Try 'lumisca-scan --help' for more information.\n",
-                 WideToLocal(error).constData());
+                 error.c_str());
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("lumisca-scan");
-    const ScanOptionsResult parsed = ParseScanArguments(QCoreApplication::arguments());
-    if (!parsed.error.isEmpty()) {
+    const ScanOptionsResult parsed =
+        ParseScanArguments(std::vector<std::string>(argv, argv + argc));
+    if (!parsed.error.empty()) {
         return UsageError(parsed.error);
     }
     const ScanOptions& options = parsed.options;
     if (options.help) {
-        Print(stdout, WideToLocal(parsed.helpText));
+        Print(stdout, parsed.helpText);
         return 0;
     }
     if (options.version) {
-        Print(stdout, WideToLocal(VersionText()));
+        Print(stdout, VersionText());
         return 0;
     }
 
-    std::FILE* out = TakeResultOutput();
+    std::FILE* out = SplitResultFromStandardOutput();
     CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
     StartDiscovery();
     SendSearchMessage();
@@ -107,7 +87,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<DeviceRecord> devices = registry.Snapshot();
     StopDiscovery();
-    Print(out, options.json ? FormatDeviceJson(devices) : WideToLocal(FormatDeviceTable(devices)));
+    Print(out, options.json ? FormatDeviceJson(devices) : FormatDeviceTable(devices));
     // The workers' receive threads are detached and may still be ending: leave without
     // running static destructors under them.
     std::fflush(nullptr);

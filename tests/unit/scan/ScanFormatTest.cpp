@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStringList>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/unit/scan/ScanTestRecords.h"
 #include "tools/scan/ScanFormat.h"
+#include "tools/scan/ScanText.h"
 
 namespace {
 
@@ -15,29 +17,42 @@ const ScanDevice kNas{"A1", "198.18.1.10", "nas1", "P1", "KAVEM"};
 const ScanDevice kLongNas{"uuid-long-identity", "198.18.1.200", "storage-room-2",
                           "HomeNas Pro",        "quenda",       kMessageAlive};
 
-TEST(ScanFormat, TableListsDevicesInOrderUnderTheHeader) {
-    const QStringList lines = FormatDeviceTable({MakeScanRecord(kNas), MakeScanRecord(kLongNas)})
-                                  .split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_TRUE(lines[0].startsWith("Host Name"));
-    for (const char* column : {"IP Address", "Device Type", "Vendor", "Id"}) {
-        EXPECT_TRUE(lines[0].contains(QString::fromLatin1(column))) << column;
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
     }
-    EXPECT_TRUE(lines[1].startsWith("nas1 "));
-    EXPECT_TRUE(lines[2].startsWith("storage-room-2 "));
+    return lines;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(ScanFormat, TableListsDevicesInOrderUnderTheHeader) {
+    const std::vector<std::string> lines =
+        Lines(FormatDeviceTable({MakeScanRecord(kNas), MakeScanRecord(kLongNas)}));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].starts_with("Host Name"));
+    for (const char* column : {"IP Address", "Device Type", "Vendor", "Id"}) {
+        EXPECT_TRUE(Contains(lines[0], column)) << column;
+    }
+    EXPECT_TRUE(lines[1].starts_with("nas1 "));
+    EXPECT_TRUE(lines[2].starts_with("storage-room-2 "));
     // Every column starts at the same place in every line.
-    const qsizetype ipColumn = lines[0].indexOf("IP Address");
-    EXPECT_EQ(lines[1].indexOf("198.18.1.10"), ipColumn);
-    EXPECT_EQ(lines[2].indexOf("198.18.1.200"), ipColumn);
-    const qsizetype idColumn = lines[0].lastIndexOf("Id");
-    EXPECT_EQ(lines[1].indexOf("A1"), idColumn);
-    EXPECT_EQ(lines[2].indexOf("uuid-long-identity"), idColumn);
-    EXPECT_TRUE(lines[2].contains("HomeNas Pro"));
-    EXPECT_TRUE(lines[2].contains("quenda"));
+    const std::size_t ipColumn = lines[0].find("IP Address");
+    EXPECT_EQ(lines[1].find("198.18.1.10"), ipColumn);
+    EXPECT_EQ(lines[2].find("198.18.1.200"), ipColumn);
+    const std::size_t idColumn = lines[0].rfind("Id");
+    EXPECT_EQ(lines[1].find("A1"), idColumn);
+    EXPECT_EQ(lines[2].find("uuid-long-identity"), idColumn);
+    EXPECT_TRUE(Contains(lines[2], "HomeNas Pro"));
+    EXPECT_TRUE(Contains(lines[2], "quenda"));
 }
 
 TEST(ScanFormat, EmptyRegistryGivesTheHeaderOnly) {
-    EXPECT_EQ(FormatDeviceTable({}).count(u'\n'), 1);
+    EXPECT_EQ(Lines(FormatDeviceTable({})).size(), 1u);
 }
 
 TEST(ScanFormat, DeviceTextsCannotSendTerminalControls) {
@@ -46,20 +61,15 @@ TEST(ScanFormat, DeviceTextsCannotSendTerminalControls) {
                              "KAVEM\xc2\x9b"
                              "31m"};
     const DeviceRecord record = MakeScanRecord(hostile);
-    for (const QString& text : {FormatDeviceTable({record}), FormatChangeLine("added", record)}) {
-        for (QChar c : text) {
-            const char16_t u = c.unicode();
-            EXPECT_FALSE((u < 0x20 && u != u'\n') || (u >= 0x7F && u < 0xA0))
-                << "control character " << int(u);
+    for (const std::string& text :
+         {FormatDeviceTable({record}), FormatChangeLine("added", record)}) {
+        for (std::size_t pos = 0; pos < text.size();) {
+            const char32_t c = NextCodePoint(text, pos);
+            EXPECT_FALSE((c < 0x20 && c != U'\n') || (c >= 0x7F && c < 0xA0))
+                << "control character " << int(c);
         }
-        EXPECT_TRUE(text.contains("?]0;pwned?nas"));
+        EXPECT_TRUE(Contains(text, "?]0;pwned?nas"));
     }
-}
-
-TEST(ScanFormat, PrintableTextKeepsOrdinaryUnicode) {
-    EXPECT_EQ(PrintableText(QString::fromUtf8("Speicher-Ä 存储 nas")),
-              QString::fromUtf8("Speicher-Ä 存储 nas"));
-    EXPECT_EQ(PrintableText(QStringLiteral("a\tb\nc")), QStringLiteral("a?b?c"));
 }
 
 TEST(ScanFormat, JsonReadsBackWithEveryField) {
@@ -69,31 +79,43 @@ TEST(ScanFormat, JsonReadsBackWithEveryField) {
     SetRecordText(record.szOsVersion, "2.1\x01");
     record.nType = kMessageAlive;
 
-    QJsonParseError error{};
-    const QJsonDocument document =
-        QJsonDocument::fromJson(FormatDeviceJson({record, MakeScanRecord(kNas)}), &error);
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-    ASSERT_TRUE(document.isArray());
-    const QJsonArray array = document.array();
-    ASSERT_EQ(array.size(), 2);
-    const QJsonObject first = array[0].toObject();
-    EXPECT_EQ(first.keys(), (QStringList{"extra", "host", "id", "ip", "os_version", "product",
-                                         "type", "vendor"}));
-    EXPECT_EQ(first["id"].toString(), "abc-1");
-    EXPECT_EQ(first["ip"].toString(), "198.18.1.20");
-    EXPECT_EQ(first["host"].toString(), QString::fromUtf8("nas \"q\" \\ 存"));
-    EXPECT_EQ(first["product"].toString(), "P1");
-    EXPECT_EQ(first["extra"].toString(), "1.05");
-    EXPECT_EQ(first["os_version"].toString(), QString::fromLatin1("2.1\x01"));
-    EXPECT_EQ(first["vendor"].toString(), "Kavem");
-    EXPECT_EQ(first["type"].toInt(), kMessageAlive);
-    EXPECT_EQ(array[1].toObject()["host"].toString(), "nas1");
+    const nlohmann::json array =
+        nlohmann::json::parse(FormatDeviceJson({record, MakeScanRecord(kNas)}));
+    ASSERT_TRUE(array.is_array());
+    ASSERT_EQ(array.size(), 2u);
+    const nlohmann::json& first = array[0];
+    std::vector<std::string> keys;
+    for (const auto& item : first.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"extra", "host", "id", "ip", "os_version", "product",
+                                              "type", "vendor"}));
+    EXPECT_EQ(first["id"], "abc-1");
+    EXPECT_EQ(first["ip"], "198.18.1.20");
+    EXPECT_EQ(first["host"], "nas \"q\" \\ 存");
+    EXPECT_EQ(first["product"], "P1");
+    EXPECT_EQ(first["extra"], "1.05");
+    EXPECT_EQ(first["os_version"], "2.1\x01");
+    EXPECT_EQ(first["vendor"], "Kavem");
+    EXPECT_EQ(first["type"], kMessageAlive);
+    EXPECT_EQ(array[1]["host"], "nas1");
 }
 
 TEST(ScanFormat, JsonOfNoDevicesIsAnEmptyArray) {
-    const QJsonDocument document = QJsonDocument::fromJson(FormatDeviceJson({}));
-    ASSERT_TRUE(document.isArray());
-    EXPECT_TRUE(document.array().isEmpty());
+    const nlohmann::json array = nlohmann::json::parse(FormatDeviceJson({}));
+    ASSERT_TRUE(array.is_array());
+    EXPECT_TRUE(array.empty());
+}
+
+TEST(ScanFormat, JsonOfTextsThatAreNoUtf8StaysValid) {
+    // Bytes that start no UTF-8 sequence, a cut sequence and a surrogate: each shows as one
+    // replacement character, and the document still parses.
+    const DeviceRecord record =
+        MakeScanRecord({"\xff\xfe", "198.18.1.21", "a\xe5\xad", "\xed\xa0\x80z", "KAVEM"});
+    const nlohmann::json array = nlohmann::json::parse(FormatDeviceJson({record}));
+    EXPECT_EQ(array[0]["id"], "\uFFFD\uFFFD");
+    EXPECT_EQ(array[0]["host"], "a\uFFFD\uFFFD");
+    EXPECT_EQ(array[0]["product"], "\uFFFD\uFFFD\uFFFDz");
 }
 
 TEST(ScanFormat, ChangeLineNamesTheChangeAndTheDevice) {

@@ -1,20 +1,32 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "lumisca/Version.h"
 #include "tools/scan/ScanOptions.h"
 
 namespace {
 
-ScanOptionsResult Parse(QStringList arguments) {
-    arguments.prepend("lumisca-scan");
+using Arguments = std::vector<std::string>;
+
+ScanOptionsResult Parse(Arguments arguments) {
+    arguments.insert(arguments.begin(), "lumisca-scan");
     return ParseScanArguments(arguments);
 }
 
+std::string Joined(const Arguments& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) {
+        text += argument + ' ';
+    }
+    return text;
+}
+
 struct GoodCase {
-    QStringList arguments;
+    Arguments arguments;
     double timeout;
     bool json;
     bool watch;
@@ -26,14 +38,16 @@ TEST(ScanOptions, AcceptsTheDocumentedForms) {
         {{"--timeout", "0"}, 0.0, false, false},
         {{"--timeout", "0.5"}, 0.5, false, false},
         {{"--timeout=3600"}, 3600.0, false, false},
+        {{"--timeout", "0.1234567"}, 0.1234567, false, false},
+        {{"--timeout", " +2.5 "}, 2.5, false, false},
         {{"--json"}, 4.0, true, false},
         {{"--watch"}, 4.0, false, true},
         {{"--json", "--timeout", "2"}, 2.0, true, false},
     };
     for (const GoodCase& c : cases) {
         const ScanOptionsResult result = Parse(c.arguments);
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+        SCOPED_TRACE(Joined(c.arguments));
+        EXPECT_TRUE(result.error.empty()) << result.error;
         EXPECT_DOUBLE_EQ(result.options.timeoutSeconds, c.timeout);
         EXPECT_EQ(result.options.json, c.json);
         EXPECT_EQ(result.options.watch, c.watch);
@@ -42,38 +56,39 @@ TEST(ScanOptions, AcceptsTheDocumentedForms) {
 }
 
 TEST(ScanOptions, RefusesBadArgumentsWithAMessage) {
-    const QStringList cases[] = {
+    const Arguments cases[] = {
         {"--bogus"},           {"extra"},
         {"--timeout", "-1"},   {"--timeout", "abc"},
         {"--timeout", ""},     {"--timeout", "3601"},
         {"--timeout", "1e9"},  {"--timeout", "nan"},
         {"--timeout", "inf"},  {"--timeout"},
         {"--json", "--watch"}, {"-x"},
+        {"--timeout", "4s"},   {"--timeout", "0x10"},
     };
-    for (const QStringList& arguments : cases) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
-        EXPECT_FALSE(Parse(arguments).error.isEmpty());
+    for (const Arguments& arguments : cases) {
+        SCOPED_TRACE(Joined(arguments));
+        EXPECT_FALSE(Parse(arguments).error.empty());
     }
 }
 
 TEST(ScanOptions, HelpExplainsEveryOption) {
     const ScanOptionsResult result = Parse({"--help"});
-    EXPECT_TRUE(result.error.isEmpty());
+    EXPECT_TRUE(result.error.empty());
     EXPECT_TRUE(result.options.help);
     for (const char* word :
          {"--timeout", "--json", "--watch", "--help", "--version", "LUMISCA_LOG", "Exit"}) {
-        EXPECT_TRUE(result.helpText.contains(QString::fromLatin1(word))) << word;
+        EXPECT_NE(result.helpText.find(word), std::string::npos) << word;
     }
 }
 
 TEST(ScanOptions, VersionNamesTheProgramAndTheProjectVersion) {
     const ScanOptionsResult result = Parse({"--version"});
-    EXPECT_TRUE(result.error.isEmpty());
+    EXPECT_TRUE(result.error.empty());
     EXPECT_TRUE(result.options.version);
     EXPECT_FALSE(Parse({}).options.version);
-    EXPECT_TRUE(QRegularExpression("^[0-9]+\\.[0-9]+\\.[0-9]+$").match(kLumiscaVersion).hasMatch())
+    EXPECT_TRUE(std::regex_match(kLumiscaVersion, std::regex("[0-9]+\\.[0-9]+\\.[0-9]+")))
         << kLumiscaVersion;
-    EXPECT_EQ(VersionText(), QStringLiteral("lumisca-scan %1\n").arg(kLumiscaVersion));
+    EXPECT_EQ(VersionText(), std::string("lumisca-scan ") + kLumiscaVersion + "\n");
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "discovery/DeviceRecord.h"
+
+// The texts lumisca-scan prints, all UTF-8. Device texts come from anyone on the LAN: every
+// function here takes any bytes and gives well-formed UTF-8.
+
+// The code point that starts at text[pos], moving pos past it. A byte that does not start a
+// well-formed UTF-8 sequence gives U+FFFD and moves pos by one, so every bad byte shows as one
+// replacement character. pos must be below text.size().
+char32_t NextCodePoint(std::string_view text, std::size_t& pos);
+
+void AppendUtf8(std::string& out, char32_t c);
+
+// A record text converted from the system's code page, with every bad byte as U+FFFD.
+std::string RecordUtf8(const char (&field)[kRecordTextSize]);
+
+// text with every control character (C0, DEL, C1) replaced by '?', so that device texts
+// cannot move the cursor, change colours or retitle a terminal.
+std::string PrintableText(std::string_view text);
+
+// How many columns text takes in a table: the padding of the table's columns.
+std::size_t TextWidth(std::string_view text);
