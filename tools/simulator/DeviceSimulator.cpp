@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/simulator/DeviceSimulator.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 
@@ -21,7 +22,8 @@ std::string FormatCounters(const SimulatorCounters& counters) {
            "\nother=" + std::to_string(counters.otherDatagrams) +
            "\nanswers=" + std::to_string(counters.answersSent) +
            "\nannouncements=" + std::to_string(counters.announcementsSent) +
-           "\nsend_errors=" + std::to_string(counters.sendErrors) + "\n";
+           "\nsend_errors=" + std::to_string(counters.sendErrors) +
+           "\nfirst_query_ns=" + std::to_string(counters.firstQueryNs) + "\n";
 }
 
 CDeviceSimulator::CDeviceSimulator(const SimulatorOptions& options)
@@ -81,14 +83,22 @@ bool CDeviceSimulator::OpenListeners(std::string& error) {
         error = "listener: " + ec.message();
         return false;
     }
-    const ip::address_v4 group = ip::make_address_v4(kSsdpGroupAddress);
-    for (const DeviceSockets& sockets : devices) {
-        const ip::address_v4 address = ip::make_address_v4(sockets.device.address);
-        searchListener->set_option(ip::multicast::join_group(group, address), ec);
-        // Devices on one interface share the membership.
-        if (ec && ec != asio::error::address_in_use) {
-            error = "join on " + sockets.device.address + ": " + ec.message();
+    std::vector<std::string> groups{kSsdpGroupAddress};
+    groups.insert(groups.end(), options.extraGroups.begin(), options.extraGroups.end());
+    for (const std::string& groupText : groups) {
+        const ip::address_v4 group = ip::make_address_v4(groupText, ec);
+        if (ec || !group.is_multicast()) {
+            error = "not a multicast group: " + groupText;
             return false;
+        }
+        for (const DeviceSockets& sockets : devices) {
+            const ip::address_v4 address = ip::make_address_v4(sockets.device.address);
+            searchListener->set_option(ip::multicast::join_group(group, address), ec);
+            // Devices on one interface share the membership.
+            if (ec && ec != asio::error::address_in_use) {
+                error = "join on " + sockets.device.address + ": " + ec.message();
+                return false;
+            }
         }
     }
     receivers.push_back(std::make_unique<Receiver>(Receiver{queryListener.get(), {}, {}}));
@@ -140,17 +150,27 @@ void CDeviceSimulator::OnDatagram(const char* data, std::size_t size, const Udp:
     if (size == kBroadcastDatagramSize &&
         static_cast<unsigned char>(data[0]) == kBroadcastQueryByte) {
         ++counters.broadcastQueries;
+        NoteQueryTime();
         if (options.answerBroadcast) {
             AnswerQuery(sender);
         }
     } else if (text.starts_with("M-SEARCH") &&
                (text.find(kSsdpDeviceType) != text.npos || text.find("ssdp:all") != text.npos)) {
         ++counters.ssdpSearches;
+        NoteQueryTime();
         if (options.answerSsdp) {
             AnswerSearch(sender);
         }
     } else {
         ++counters.otherDatagrams;
+    }
+}
+
+void CDeviceSimulator::NoteQueryTime() {
+    if (counters.firstQueryNs == 0) {
+        counters.firstQueryNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count();
     }
 }
 

@@ -19,6 +19,7 @@ struct SimulatorCounters {
     long answersSent = 0;
     long announcementsSent = 0;
     long sendErrors = 0;
+    long long firstQueryNs = 0;  // wall clock, so that a benchmark can compare across hosts
 };
 
 // "key=value" lines of the counters, as written to the counters file.
@@ -56,6 +57,7 @@ private:
     void OnDatagram(const char* data, std::size_t size, const Udp::endpoint& sender);
     void AnswerQuery(const Udp::endpoint& sender);
     void AnswerSearch(const Udp::endpoint& sender);
+    void NoteQueryTime();
     DeviceFault NextFault();
     void SendLater(Udp::socket& socket, std::string datagram, const Udp::endpoint& to);
     void SendNow(Udp::socket& socket, const std::string& datagram, const Udp::endpoint& to,

@@ -36,72 +36,96 @@ bool ParseNtsSpacing(std::string_view text, std::string& spacing) {
     return true;
 }
 
+// An option that takes a value; parse is false when the value is bad (error may say why).
+struct ValueOption {
+    std::string_view name;
+    bool (*parse)(std::string_view value, SimulatorOptions& options, std::string& error);
+};
+
+constexpr ValueOption kValueOptions[] = {
+    {"--device",
+     [](std::string_view value, SimulatorOptions& options, std::string& error) {
+         SimulatedDevice device;
+         if (!ParseDeviceLine(value, device, error)) {
+             return false;
+         }
+         options.devices.push_back(device);
+         return true;
+     }},
+    {"--devices",
+     [](std::string_view value, SimulatorOptions& options, std::string& error) {
+         return ReadDeviceFile(std::string(value), options.devices, error);
+     }},
+    {"--duration",
+     [](std::string_view value, SimulatorOptions& options, std::string&) {
+         return ParseNumber(value, options.durationSeconds, 0.0, 3600.0);
+     }},
+    {"--answer", [](std::string_view value, SimulatorOptions& options,
+                    std::string&) { return ParseAnswer(value, options); }},
+    {"--broadcast-type",
+     [](std::string_view value, SimulatorOptions& options, std::string&) {
+         int type = 0;
+         const bool ok = ParseNumber(value, type, 0, 255);
+         options.broadcastType = static_cast<unsigned char>(type);
+         return ok;
+     }},
+    {"--fault", [](std::string_view value, SimulatorOptions& options,
+                   std::string&) { return ParseDeviceFault(value, options.fault); }},
+    {"--fault-times",
+     [](std::string_view value, SimulatorOptions& options, std::string&) {
+         return ParseNumber(value, options.faultTimes, 0, 1 << 30);
+     }},
+    {"--repeat", [](std::string_view value, SimulatorOptions& options,
+                    std::string&) { return ParseNumber(value, options.repeat, 1, 1000); }},
+    {"--delay", [](std::string_view value, SimulatorOptions& options,
+                   std::string&) { return ParseNumber(value, options.delayMs, 0, 60000); }},
+    {"--nts",
+     [](std::string_view value, SimulatorOptions& options, std::string&) {
+         options.nts.value.assign(value);
+         return true;
+     }},
+    {"--nts-spacing", [](std::string_view value, SimulatorOptions& options,
+                         std::string&) { return ParseNtsSpacing(value, options.nts.spacing); }},
+    {"--group",
+     [](std::string_view value, SimulatorOptions& options, std::string&) {
+         options.extraGroups.emplace_back(value);
+         return true;
+     }},
+    {"--counters",
+     [](std::string_view value, SimulatorOptions& options, std::string&) {
+         options.countersPath.assign(value);
+         return true;
+     }},
+    {"--ready",
+     [](std::string_view value, SimulatorOptions& options, std::string&) {
+         options.readyPath.assign(value);
+         return true;
+     }},
+    {"--send",
+     [](std::string_view value, SimulatorOptions& options, std::string&) {
+         options.sendKind.assign(value);
+         return true;
+     }},
+    {"--to",
+     [](std::string_view value, SimulatorOptions& options, std::string&) {
+         options.target.assign(value);
+         return true;
+     }},
+    {"--flood",
+     [](std::string_view value, SimulatorOptions& options, std::string&) {
+         return ParseNumber(value, options.floodCount, 1L, 100000000L);
+     }},
+    {"--rate", [](std::string_view value, SimulatorOptions& options,
+                  std::string&) { return ParseNumber(value, options.floodRate, 1L, 10000000L); }},
+};
+
 // One option with its value; false when the option is unknown or its value bad.
 bool ParseValueOption(std::string_view name, std::string_view value, SimulatorOptions& options,
                       std::string& error) {
-    if (name == "--device") {
-        SimulatedDevice device;
-        if (!ParseDeviceLine(value, device, error)) {
-            return false;
+    for (const ValueOption& option : kValueOptions) {
+        if (option.name == name) {
+            return option.parse(value, options, error);
         }
-        options.devices.push_back(device);
-        return true;
-    }
-    if (name == "--devices") {
-        return ReadDeviceFile(std::string(value), options.devices, error);
-    }
-    if (name == "--duration") {
-        return ParseNumber(value, options.durationSeconds, 0.0, 3600.0);
-    }
-    if (name == "--answer") {
-        return ParseAnswer(value, options);
-    }
-    if (name == "--broadcast-type") {
-        int type = 0;
-        const bool ok = ParseNumber(value, type, 0, 255);
-        options.broadcastType = static_cast<unsigned char>(type);
-        return ok;
-    }
-    if (name == "--fault") {
-        return ParseDeviceFault(value, options.fault);
-    }
-    if (name == "--fault-times") {
-        return ParseNumber(value, options.faultTimes, 0, 1 << 30);
-    }
-    if (name == "--repeat") {
-        return ParseNumber(value, options.repeat, 1, 1000);
-    }
-    if (name == "--delay") {
-        return ParseNumber(value, options.delayMs, 0, 60000);
-    }
-    if (name == "--nts") {
-        options.nts.value.assign(value);
-        return true;
-    }
-    if (name == "--nts-spacing") {
-        return ParseNtsSpacing(value, options.nts.spacing);
-    }
-    if (name == "--counters") {
-        options.countersPath.assign(value);
-        return true;
-    }
-    if (name == "--ready") {
-        options.readyPath.assign(value);
-        return true;
-    }
-    if (name == "--send") {
-        options.sendKind.assign(value);
-        return true;
-    }
-    if (name == "--to") {
-        options.target.assign(value);
-        return true;
-    }
-    if (name == "--flood") {
-        return ParseNumber(value, options.floodCount, 1L, 100000000L);
-    }
-    if (name == "--rate") {
-        return ParseNumber(value, options.floodRate, 1L, 10000000L);
     }
     error = "unknown option " + std::string(name);
     return false;
@@ -127,12 +151,14 @@ std::string Usage() {
   --fault-times N         only the first N answers carry the fault (default all)
   --repeat N              send every answer N times (default 1)
   --delay MS              wait before answering (default 0)
+  --group ADDRESS         also answer M-SEARCH sent to this multicast group (repeatable)
   --send KIND --to ADDRESS:PORT       send one datagram from the first device at start:
                           broadcast, ssdp, alive, byebye (with --fault applied)
   --flood N --rate R --to ADDRESS:PORT   send N broadcast (--send broadcast, default) or ssdp
                           replies at R per second, identities id-0 ... id-(N-1), then exit
   --counters FILE         write the counters there at exit and on SIGUSR1 (with --flood:
-                          the flood's report instead of standard output)
+                          the flood's report instead of standard output); first_query_ns is
+                          the wall-clock time of the first query or search, 0 before one
   --ready FILE            create FILE once the sockets listen
 Signals: SIGUSR1 prints the counters, SIGUSR2 sends alive, SIGHUP sends byebye,
 SIGINT/SIGTERM end the run (with --byebye first).

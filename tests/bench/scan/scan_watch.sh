@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# scan_watch.sh: lumisca-scan as scripts use it, on a test LAN of simulated devices, beside a
+# GSSDP browser (the peer) in the same run. Times count from the first query that reaches a
+# device host (the simulators' wall clock) to the line that names a device.
+#   watch  N devices answer at once: the first and the last device line of
+#          `lumisca-scan --watch`, and of the peer
+#   quiet  N devices answer spread over 100 ms: when `lumisca-scan --quiet-ms 200` has ended
+#   crowd  C devices answer: CPU time and peak memory of one `lumisca-scan --json`, and loss
+#   scan_watch.sh [--build DIR] [--runs R] [--devices N] [--crowd C]
+#     (defaults: build/release, 5 runs, 100 devices, 4000; needs root)
+# Prints each run, then the medians against the goals. Fails when a figure cannot be
+# measured. Runs inside a test LAN of its own (tests/net/testlan), removed on every exit path.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+testlan=$here/../../net/testlan
+build=$here/../../../build/release
+runs=5
+devices=100
+crowd=4000
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --build) build=$2; shift 2 ;;
+        --runs) runs=$2; shift 2 ;;
+        --devices) devices=$2; shift 2 ;;
+        --crowd) crowd=$2; shift 2 ;;
+        *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+done
+for n in "$runs" "$devices" "$crowd"; do
+    [[ $n =~ ^[1-9][0-9]*$ ]] || { echo "bad number $n" >&2; exit 2; }
+done
+build=$(cd "$build" && pwd)
+scanner=$build/tools/scan/lumisca-scan
+simulator=$build/tools/simulator/lumisca-devsim
+peer=$build/tests/bench/scan/lumisca-gssdp-peer
+for f in "$scanner" "$simulator" "$peer"; do [ -x "$f" ] || { echo "missing $f (build first)" >&2; exit 1; }; done
+"$scanner" --help | grep -q -- --quiet-ms || { echo "lumisca-scan has no --quiet-ms" >&2; exit 1; }
+
+per_host=50          # addresses of a device host
+spread_hosts=5       # the watch and quiet devices: spread over this many hosts
+hosts=$(((crowd + per_host - 1) / per_host))
+[ $hosts -ge $spread_hosts ] || hosts=$spread_hosts
+[ $((devices % spread_hosts)) -eq 0 ] && [ $((devices / spread_hosts)) -le $per_host ] ||
+    { echo "--devices must be a multiple of $spread_hosts, at most $((spread_hosts * per_host))" >&2; exit 2; }
+name=watch$$
+work=$(mktemp -d /tmp/lumisca-watch-XXXXXX)
+pids=()
+stop_simulators() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait "${pids[@]}" 2>/dev/null || true
+    pids=()
+}
+finish() {
+    stop_simulators
+    "$testlan" down "$name" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM
+
+"$testlan" up "$name" --program-addrs 1 --devices "$hosts" --device-addrs "$per_host" >/dev/null
+program() { "$testlan" exec "$name" program -- "$@"; }
+now_us() { local t=$EPOCHREALTIME; echo "${t/./}"; }
+
+# Devices of host I, COUNT of its addresses, into a device file.
+write_devices() { # HOST COUNT
+    local i=$1 count=$2 j=0 a
+    : >"$work/devices$i"
+    for a in $("$testlan" exec "$name" "dev$i" -- printenv "TESTLAN_DEVICE_ADDRS_$i"); do
+        [ $j -lt "$count" ] || break
+        echo "address=$a id=w-$i-$j host=nas-$i-$j vendor=KAVEM" >>"$work/devices$i"
+        j=$((j + 1))
+    done
+}
+
+# Simulators on hosts 1..H with COUNT devices each; DELAY_STEP ms more answer delay per host.
+start_simulators() { # H COUNT DELAY_STEP
+    local h=$1 count=$2 step=$3 i
+    for ((i = 1; i <= h; i++)); do
+        write_devices "$i" "$count"
+        rm -f "$work/ready$i" "$work/counters$i"
+        "$testlan" exec "$name" "dev$i" -- "$simulator" --devices "$work/devices$i" \
+            --group 239.255.255.250 --delay $(((i - 1) * step)) --duration 120 \
+            --ready "$work/ready$i" --counters "$work/counters$i" >/dev/null 2>&1 &
+        pids+=($!)
+    done
+    for ((i = 1; i <= h; i++)); do
+        for _ in $(seq 400); do [ -e "$work/ready$i" ] && break; sleep 0.05; done
+        [ -e "$work/ready$i" ] || { echo "simulator $i did not start" >&2; exit 1; }
+    done
+}
+
+# The first query's wall-clock time in microseconds, over hosts 1..H, once they have stopped.
+first_query_us() { # H
+    local h=$1 i ns first=0
+    for ((i = 1; i <= h; i++)); do
+        ns=$(sed -n 's/^first_query_ns=//p' "$work/counters$i")
+        [ -n "$ns" ] && [ "$ns" -gt 0 ] || continue
+        if [ $first -eq 0 ] || [ $((ns / 1000)) -lt $first ]; then first=$((ns / 1000)); fi
+    done
+    [ $first -gt 0 ] || { echo "no simulator saw a query" >&2; exit 1; }
+    echo $first
+}
+
+# Each line of standard input, behind its arrival time in microseconds.
+stamp_lines() { while IFS= read -r line; do echo "$(now_us) $line"; done; }
+
+# Milliseconds from the first query to the first and to the Nth line matching PATTERN.
+line_times() { # FILE PATTERN N T0_US
+    local first last
+    first=$(grep -- "$2" "$1" | sed -n '1s/ .*//p')
+    last=$(grep -- "$2" "$1" | sed -n "${3}s/ .*//p")
+    [ -n "$first" ] && [ -n "$last" ] || { echo "fewer than $3 device lines in $1" >&2; exit 1; }
+    echo "$(ms "$((first - $4))") $(ms "$((last - $4))")"
+}
+ms() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
+median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
+
+per_spread=$((devices / spread_hosts))
+: >"$work/figures"
+for ((run = 1; run <= runs; run++)); do
+    # watch: ours, then the peer, each against simulators of its own
+    start_simulators $spread_hosts $per_spread 0
+    program timeout -s INT 3 "$scanner" --watch 2>/dev/null | stamp_lines >"$work/ours" || true
+    stop_simulators
+    read -r ours_first ours_all < <(line_times "$work/ours" added "$devices" "$(first_query_us $spread_hosts)")
+    start_simulators $spread_hosts $per_spread 0
+    program "$peer" lan0 "$devices" 3000 2>/dev/null | stamp_lines >"$work/peer" || true
+    stop_simulators
+    read -r peer_first peer_all < <(line_times "$work/peer" available "$devices" "$(first_query_us $spread_hosts)")
+    # quiet: answers spread over 100 ms
+    start_simulators $spread_hosts $per_spread $((100 / (spread_hosts - 1)))
+    ended=$(program bash -c '"$1" --quiet-ms 200 --timeout 10 >/dev/null 2>&1; t=$EPOCHREALTIME; echo "${t/./}"' _ "$scanner")
+    stop_simulators
+    quiet_ms=$(ms $((ended - $(first_query_us $spread_hosts))))
+    # crowd
+    start_simulators "$hosts" $per_host 0
+    program /usr/bin/time -f '%U %S %M' -o "$work/time" "$scanner" --json --timeout 2 \
+        >"$work/crowd.json" 2>/dev/null || true
+    stop_simulators
+    found=$(grep -o '"ip"' "$work/crowd.json" | wc -l)
+    read -r user sys rss_kb <"$work/time"
+    cpu_ms=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f", (u + s) * 1000 }')
+    rss_mb=$(awk -v k="$rss_kb" 'BEGIN { printf "%.1f", k / 1024 }')
+    echo "run $run: watch ours first ${ours_first} ms all ${ours_all} ms; peer first ${peer_first} ms all ${peer_all} ms; quiet end ${quiet_ms} ms; crowd of $((hosts * per_host)) found $found cpu ${cpu_ms} ms rss ${rss_mb} MB"
+    echo "$ours_first $ours_all $peer_first $peer_all $quiet_ms $cpu_ms $rss_mb $((hosts * per_host - found))" >>"$work/figures"
+done
+
+column_median() { awk -v c="$1" '{ print $c }' "$work/figures" | median; }
+verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g) ? "met" : "MISSED" }'; }
+ours_first=$(column_median 1) ours_all=$(column_median 2)
+peer_first=$(column_median 3) peer_all=$(column_median 4)
+quiet=$(column_median 5) cpu=$(column_median 6) rss=$(column_median 7) lost=$(column_median 8)
+echo "medians of $runs runs:"
+echo "  $devices devices, --watch: first ${ours_first} ms (goal < 1 ms: $(verdict "$ours_first" 1)), all ${ours_all} ms; peer first ${peer_first} ms, all ${peer_all} ms (goal no slower than the peer: $(verdict "$ours_all" "$peer_all"))"
+echo "  --quiet-ms 200, answers within 100 ms: ended ${quiet} ms after the query (goal <= 400 ms: $(verdict "$quiet" 400))"
+echo "  $((hosts * per_host)) devices, --json: cpu ${cpu} ms (goal < 150 ms: $(verdict "$cpu" 150)), rss ${rss} MB (goal < 20 MB: $(verdict "$rss" 20)), lost $lost"
