@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,25 @@ nlohmann::json DeviceObject(const DeviceRecord& device) {
     };
 }
 
+// nlohmann-json escapes C0 in strings but writes DEL, C1 and the invisible formatting
+// characters raw, which a terminal showing the document would act on. Outside strings the
+// document has only ASCII punctuation and its own line ends, so every other such character
+// lies in a string and becomes an escape there.
+std::string TerminalSafeJson(std::string_view json) {
+    std::string safe;
+    for (std::size_t pos = 0; pos < json.size();) {
+        const char32_t c = NextCodePoint(json, pos);
+        if (c != U'\n' && ActsOnTerminal(c)) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            safe += escape;
+        } else {
+            AppendUtf8(safe, c);
+        }
+    }
+    return safe;
+}
+
 }  // namespace
 
 std::string FormatDeviceTable(const std::vector<DeviceRecord>& devices) {
@@ -69,7 +89,7 @@ std::string FormatDeviceJson(const std::vector<DeviceRecord>& devices) {
     for (const DeviceRecord& device : devices) {
         array.push_back(DeviceObject(device));
     }
-    return array.dump(kJsonIndent) + '\n';
+    return TerminalSafeJson(array.dump(kJsonIndent)) + '\n';
 }
 
 std::string FormatChangeLine(std::string_view change, const DeviceRecord& device) {

@@ -15,7 +15,8 @@
 std::string FormatDeviceTable(const std::vector<DeviceRecord>& devices);
 
 // A JSON array (indented, ending in \n) of one object per record, keys id, ip, host, product,
-// extra, os_version, vendor (texts) and type (number).
+// extra, os_version, vendor (texts) and type (number). Texts are kept whole; what a terminal
+// would act on (see ActsOnTerminal) is written as a \uXXXX escape.
 std::string FormatDeviceJson(const std::vector<DeviceRecord>& devices);
 
 // One line (without line end) describing a device for the watch output, e.g.

@@ -22,7 +22,8 @@ const char* const kDescription =
 
 const char* const kFooter =
     "Output: a table with the columns Host Name, IP Address, Device Type, Vendor and Id;\n"
-    "control characters in device texts are shown as '?'.\n"
+    "control characters, bidirectional controls and zero-width characters in device texts\n"
+    "are shown as '?' (in JSON they are written as \\uXXXX escapes).\n"
     "\n"
     "Exit status: 0 after a completed search, whether devices were found or not;\n"
     "2 on bad arguments.\n"

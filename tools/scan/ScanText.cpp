@@ -40,11 +40,16 @@ SequenceForm FormOf(unsigned char lead) {
     return {0, 0, 0, 0};
 }
 
-bool IsControl(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c < 0xA0);
-}
-
 }  // namespace
+
+bool ActsOnTerminal(char32_t c) {
+    const auto within = [c](char32_t low, char32_t high) { return c >= low && c <= high; };
+    return c < 0x20 || within(0x7F, 0x9F)                       // C0, DEL, C1
+           || c == 0x061C || within(0x200E, 0x200F)             // bidirectional marks
+           || within(0x202A, 0x202E) || within(0x2066, 0x2069)  // embeddings, isolates
+           || within(0x200B, 0x200D) || within(0x2060, 0x2064)  // zero-width, invisible
+           || c == 0x180E || c == 0xFEFF;
+}
 
 char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
@@ -103,7 +108,7 @@ std::string PrintableText(std::string_view text) {
     std::string printable;
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t c = NextCodePoint(text, pos);
-        AppendUtf8(printable, IsControl(c) ? U'?' : c);
+        AppendUtf8(printable, ActsOnTerminal(c) ? U'?' : c);
     }
     return printable;
 }

@@ -20,8 +20,12 @@ void AppendUtf8(std::string& out, char32_t c);
 // A record text converted from the system's code page, with every bad byte as U+FFFD.
 std::string RecordUtf8(const char (&field)[kRecordTextSize]);
 
-// text with every control character (C0, DEL, C1) replaced by '?', so that device texts
-// cannot move the cursor, change colours or retitle a terminal.
+// True for what a terminal acts on, or what reorders or hides what it shows: control characters
+// (C0, DEL, C1), bidirectional controls and marks, and zero-width characters.
+bool ActsOnTerminal(char32_t c);
+
+// text with every character that ActsOnTerminal replaced by '?', so that device texts cannot
+// move the cursor, change colours, retitle a terminal or show a name reversed.
 std::string PrintableText(std::string_view text);
 
 // How many columns text takes in a table: the padding of the table's columns.

@@ -72,6 +72,56 @@ TEST(ScanFormat, DeviceTextsCannotSendTerminalControls) {
     }
 }
 
+// The code points that a terminal acts on or that reorder or hide what it shows: C0 (but the
+// line end), DEL, C1, bidirectional controls and zero-width characters.
+bool ActsOnTerminal(char32_t c) {
+    return (c < 0x20 && c != U'\n') || (c >= 0x7F && c < 0xA0) || c == 0x061C ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
+TEST(ScanFormat, NoOutputCarriesTerminalControlsOrHiddenReordering) {
+    // One device text per kind: C1 CSI and NEL, DEL, C0, right-to-left override and isolate,
+    // pop, zero-width space and joiner, word joiner and byte order mark.
+    const char* const hostile[] = {
+        "a\xc2\x9b"
+        "31m\xc2\x85z",
+        "b\x7f",
+        "c\x1b[2J\x07",
+        "d\xe2\x80\xae"
+        "fdp.exe",
+        "e\xe2\x81\xa7x",
+        "f\xe2\x80\xac",
+        "g\xe2\x80\x8bh\xe2\x80\x8d",
+        "i\xe2\x81\xa0",
+        "j\xef\xbb\xbf",
+    };
+    for (const char* text : hostile) {
+        const DeviceRecord record = MakeScanRecord({text, "198.18.1.12", text, text, text});
+        const std::string json = FormatDeviceJson({record});
+        for (const std::string& output :
+             {FormatDeviceTable({record}), FormatChangeLine("added", record), json}) {
+            for (std::size_t pos = 0; pos < output.size();) {
+                const char32_t c = NextCodePoint(output, pos);
+                EXPECT_FALSE(ActsOnTerminal(c)) << "U+" << std::hex << int(c) << " in " << output;
+            }
+        }
+        // JSON keeps the text itself, written as escapes.
+        const nlohmann::json array = nlohmann::json::parse(json);
+        EXPECT_EQ(array[0]["host"], text);
+        EXPECT_EQ(array[0]["vendor"], text);
+    }
+}
+
+TEST(ScanFormat, JsonEscapesWithTheCodePoint) {
+    const std::string json = FormatDeviceJson({MakeScanRecord(
+        {"\x7f\xc2\x80\xc2\x9f\xe2\x80\xae\xe2\x81\xa9", "198.18.1.13", "", "", ""})});
+    EXPECT_NE(json.find(R"("id": "\u007f\u0080\u009f\u202e\u2069")"), std::string::npos) << json;
+    // Ordinary texts beyond ASCII stay as they are.
+    EXPECT_NE(FormatDeviceJson({MakeScanRecord({"ä 存", "1", "", "", ""})}).find("\"ä 存\""),
+              std::string::npos);
+}
+
 TEST(ScanFormat, JsonReadsBackWithEveryField) {
     DeviceRecord record =
         MakeScanRecord({"abc-1", "198.18.1.20", "nas \"q\" \\ 存", "P1", "Kavem"});
