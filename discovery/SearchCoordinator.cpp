@@ -5,6 +5,7 @@
 
 #include "discovery/BroadcastProtocol.h"
 #include "discovery/DeviceHandOver.h"
+#include "discovery/ExtraSearches.h"
 #include "discovery/Log.h"
 #include "discovery/SearchDeviceBroadcastThread.h"
 #include "discovery/SearchDeviceMultiCommandThead.h"
@@ -36,10 +37,11 @@ bool HasWorkerFor(const std::string& address) {
 
 void StartDiscovery() {
     ConfigureLogFromEnvironment();
-    SetFoundDeviceHandler(DispatchFoundDevice);
+    SetFoundDeviceHandler(DispatchAndNoteFoundDevice);
     AddWorker("", new CSearchDeviceBroadcastThread, kBroadcastLocalPort, false);
     AddWorker("", new CSearchDeviceMulticastThread, kSsdpPort, false);
     AddInterfaceWorkers();
+    StartExtraSearches();
 }
 
 void SendSearchMessage() {
@@ -50,9 +52,11 @@ void SendSearchMessage() {
         entry.pWorker->ResetLastDevice();
         entry.pWorker->SendSearch(query.data());
     }
+    SendExtraSearches(workerList, query);
 }
 
 void StopDiscovery() {
+    StopExtraSearches();
     for (const WorkerEntry& entry : workerList) {
         entry.pWorker->Exit();
     }

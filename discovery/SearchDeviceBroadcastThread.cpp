@@ -4,6 +4,7 @@
 #include "discovery/BroadcastProtocol.h"
 #include "discovery/BroadcastReplyReader.h"
 #include "discovery/DeviceHandOver.h"
+#include "discovery/DirectedBroadcast.h"
 #include "discovery/Log.h"
 
 namespace {
@@ -33,7 +34,25 @@ int CSearchDeviceBroadcastThread::SendSearch(const unsigned char* pdhcp) {
         WriteLog("SendThread %d : Send Broadcast Search Error : %s   ", Port(),
                  ec.message().c_str());
     }
+    if (pdhcp != nullptr) {
+        SendDirectedBroadcasts(pdhcp);
+    }
     return 0;
+}
+
+// The limited broadcast leaves through the default route's interface only; each local
+// network's own broadcast address reaches the others too.
+void CSearchDeviceBroadcastThread::SendDirectedBroadcasts(const unsigned char* pdhcp) {
+    for (const std::string& address : LocalDirectedBroadcastAddresses()) {
+        WriteLog("SendThread %d : Send Broadcast Search Command To %s  ", Port(), address.c_str());
+        boost::system::error_code ec;
+        SendDatagram(pdhcp, kBroadcastDatagramSize,
+                     {boost::asio::ip::make_address_v4(address), kBroadcastDevicePort}, ec);
+        if (ec) {
+            WriteLog("SendThread %d : Send Broadcast Search Error : %s   ", Port(),
+                     ec.message().c_str());
+        }
+    }
 }
 
 void CSearchDeviceBroadcastThread::HandleReceive(const char* data, int nReceive,

@@ -12,4 +12,7 @@ public:
     bool CreateWorkThread() override;
     int SendSearch(const unsigned char* pdhcp) override;
     void HandleReceive(const char* data, int nReceive, const std::string& sender) override;
+
+private:
+    void SendDirectedBroadcasts(const unsigned char* pdhcp);
 };

@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kReceiveSize = 1024;
 constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+constexpr int kSendBufferBytes = 4 * 1024 * 1024;
 
 // True on a receive thread while it sets its own socket up again (Exit, then CreateWorkThread).
 thread_local bool restartingOwnSocket = false;
@@ -135,6 +136,9 @@ bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, boost::system::e
     // kernel caps the size at its limit); a smaller buffer still works, so no failure.
     boost::system::error_code ignored;
     socket.set_option(boost::asio::socket_base::receive_buffer_size(kReceiveBufferBytes), ignored);
+    // Datagrams asked of single addresses wait in the kernel while their link address is
+    // looked up (up to 3 s for an address where nobody is): room for a few thousand of them.
+    socket.set_option(boost::asio::socket_base::send_buffer_size(kSendBufferBytes), ignored);
     if (setUp.broadcast) {
         socket.set_option(boost::asio::socket_base::broadcast(true), ec);
         if (ec) {
@@ -225,6 +229,21 @@ void CSearchDeviceThread::SendDatagram(const void* data, std::size_t size,
         return;
     }
     socket.send_to(boost::asio::buffer(data, size), destination, 0, ec);
+}
+
+void CSearchDeviceThread::SendDatagramNow(const void* data, std::size_t size,
+                                          const boost::asio::ip::udp::endpoint& destination,
+                                          boost::system::error_code& ec) {
+    std::lock_guard lock(workerLock);
+    if (!socket.is_open()) {
+        ec = boost::asio::error::bad_descriptor;
+        return;
+    }
+    // Not through Asio: its blocking send waits for room itself, here under the worker lock.
+    const ssize_t sent = ::sendto(socket.native_handle(), data, size, MSG_DONTWAIT,
+                                  destination.data(), destination.size());
+    ec = sent < 0 ? boost::system::error_code(errno, boost::system::system_category())
+                  : boost::system::error_code();
 }
 
 int CSearchDeviceThread::SendSearch(const unsigned char* /*pdhcp*/) {

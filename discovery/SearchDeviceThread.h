@@ -38,6 +38,13 @@ public:
 
     int Port() const { return nPort.load(); }
 
+    // One datagram to destination from this worker's socket, so that the answer comes back to
+    // this worker's reader; never waits for room in the send buffer (would_block then: the
+    // caller paces and tries again). Used to ask single addresses besides the search.
+    void SendDatagramNow(const void* data, std::size_t size,
+                         const boost::asio::ip::udp::endpoint& destination,
+                         boost::system::error_code& ec);
+
 protected:
     // What distinguishes the kinds' socket set-up; everything else is shared.
     struct SocketSetUp {

@@ -60,16 +60,20 @@ bool CDeviceSimulator::OpenDevice(const SimulatedDevice& device, std::string& er
         return false;
     }
     DeviceSockets sockets{device, std::make_unique<Udp::socket>(io),
-                          std::make_unique<Udp::socket>(io)};
+                          std::make_unique<Udp::socket>(io), std::make_unique<Udp::socket>(io)};
     if (!OpenBound(*sockets.broadcast, {address, kBroadcastDevicePort}, true, ec) ||
-        !OpenBound(*sockets.ssdp, {address, 0}, false, ec)) {
+        !OpenBound(*sockets.ssdp, {address, 0}, false, ec) ||
+        !OpenBound(*sockets.search, {address, kSsdpPort}, false, ec)) {
         error = "device " + device.address + ": " + ec.message();
         return false;
     }
     sockets.ssdp->set_option(ip::multicast::outbound_interface(address), ec);
     sockets.ssdp->set_option(ip::multicast::enable_loopback(false), ec);
-    receivers.push_back(std::make_unique<Receiver>(Receiver{sockets.broadcast.get(), {}, {}}));
-    receivers.push_back(std::make_unique<Receiver>(Receiver{sockets.ssdp.get(), {}, {}}));
+    const int index = static_cast<int>(devices.size());
+    receivers.push_back(
+        std::make_unique<Receiver>(Receiver{sockets.broadcast.get(), {}, {}, index}));
+    receivers.push_back(std::make_unique<Receiver>(Receiver{sockets.ssdp.get(), {}, {}, index}));
+    receivers.push_back(std::make_unique<Receiver>(Receiver{sockets.search.get(), {}, {}, index}));
     devices.push_back(std::move(sockets));
     return true;
 }
@@ -139,27 +143,28 @@ void CDeviceSimulator::Receive(Receiver& receiver) {
                 return;
             }
             if (!ec) {
-                OnDatagram(receiver.buffer.data(), size, receiver.sender);
+                OnDatagram(receiver.buffer.data(), size, receiver.sender, receiver.device);
             }
             Receive(receiver);
         });
 }
 
-void CDeviceSimulator::OnDatagram(const char* data, std::size_t size, const Udp::endpoint& sender) {
+void CDeviceSimulator::OnDatagram(const char* data, std::size_t size, const Udp::endpoint& sender,
+                                  int device) {
     const std::string_view text(data, size);
     if (size == kBroadcastDatagramSize &&
         static_cast<unsigned char>(data[0]) == kBroadcastQueryByte) {
         ++counters.broadcastQueries;
         NoteQueryTime();
         if (options.answerBroadcast) {
-            AnswerQuery(sender);
+            AnswerQuery(sender, device);
         }
     } else if (text.starts_with("M-SEARCH") &&
                (text.find(kSsdpDeviceType) != text.npos || text.find("ssdp:all") != text.npos)) {
         ++counters.ssdpSearches;
         NoteQueryTime();
         if (options.answerSsdp) {
-            AnswerSearch(sender);
+            AnswerSearch(sender, device);
         }
     } else {
         ++counters.otherDatagrams;
@@ -184,16 +189,29 @@ DeviceFault CDeviceSimulator::NextFault() {
     return options.fault;
 }
 
-void CDeviceSimulator::AnswerQuery(const Udp::endpoint& sender) {
-    for (DeviceSockets& sockets : devices) {
-        SendLater(*sockets.broadcast,
-                  BuildBroadcastAnswer(sockets.device, options.broadcastType, NextFault()), sender);
+std::vector<CDeviceSimulator::DeviceSockets*> CDeviceSimulator::Answering(int device) {
+    std::vector<DeviceSockets*> answering;
+    if (device >= 0) {
+        answering.push_back(&devices[static_cast<std::size_t>(device)]);
+    } else if (!options.unicastOnly) {
+        for (DeviceSockets& sockets : devices) {
+            answering.push_back(&sockets);
+        }
+    }
+    return answering;
+}
+
+void CDeviceSimulator::AnswerQuery(const Udp::endpoint& sender, int device) {
+    for (DeviceSockets* sockets : Answering(device)) {
+        SendLater(*sockets->broadcast,
+                  BuildBroadcastAnswer(sockets->device, options.broadcastType, NextFault()),
+                  sender);
     }
 }
 
-void CDeviceSimulator::AnswerSearch(const Udp::endpoint& sender) {
-    for (DeviceSockets& sockets : devices) {
-        SendLater(*sockets.ssdp, BuildSsdpReply(sockets.device, NextFault()), sender);
+void CDeviceSimulator::AnswerSearch(const Udp::endpoint& sender, int device) {
+    for (DeviceSockets* sockets : Answering(device)) {
+        SendLater(*sockets->ssdp, BuildSsdpReply(sockets->device, NextFault()), sender);
     }
 }
 

@@ -44,19 +44,25 @@ private:
         SimulatedDevice device;
         std::unique_ptr<Udp::socket> broadcast;  // bound to (address, 68)
         std::unique_ptr<Udp::socket> ssdp;       // bound to (address, any port)
+        std::unique_ptr<Udp::socket> search;     // bound to (address, 1900): asked alone
     };
     struct Receiver {
         Udp::socket* socket;
         std::vector<char> buffer;
         Udp::endpoint sender;
+        // The device whose own address the socket is bound to, so that what is sent to that
+        // address alone is answered by that device alone; -1 for the listeners.
+        int device = -1;
     };
 
     bool OpenDevice(const SimulatedDevice& device, std::string& error);
     bool OpenListeners(std::string& error);
     void Receive(Receiver& receiver);
-    void OnDatagram(const char* data, std::size_t size, const Udp::endpoint& sender);
-    void AnswerQuery(const Udp::endpoint& sender);
-    void AnswerSearch(const Udp::endpoint& sender);
+    void OnDatagram(const char* data, std::size_t size, const Udp::endpoint& sender, int device);
+    // The devices that answer what reached the receiver of device (-1: every device).
+    std::vector<DeviceSockets*> Answering(int device);
+    void AnswerQuery(const Udp::endpoint& sender, int device);
+    void AnswerSearch(const Udp::endpoint& sender, int device);
     void NoteQueryTime();
     DeviceFault NextFault();
     void SendLater(Udp::socket& socket, std::string datagram, const Udp::endpoint& to);

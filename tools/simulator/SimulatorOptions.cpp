@@ -139,7 +139,9 @@ std::string Usage() {
                           one device (repeatable); address is required
   --devices FILE          one device per line, the same key=value items
   --duration SECONDS      run time bound (default 10, at most 3600)
-  --answer broadcast|ssdp|both|none   what to answer (default both)
+  --answer broadcast|ssdp|both|none   what to answer (default both); what is sent to one
+                          device's own address is answered by that device alone
+  --unicast-only          answer only what is sent to a device's own address
   --broadcast-type N      type byte of broadcast answers (default 1)
   --alive                 send ssdp:alive for every device at start
   --byebye                send ssdp:byebye for every device at exit
@@ -176,6 +178,10 @@ bool ParseSimulatorOptions(int argc, char** argv, SimulatorOptions& options, boo
         }
         if (name == "--alive" || name == "--byebye") {
             (name == "--alive" ? options.aliveOnStart : options.byebyeOnExit) = true;
+            continue;
+        }
+        if (name == "--unicast-only") {
+            options.unicastOnly = true;
             continue;
         }
         if (i + 1 >= argc) {

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#include "discovery/ExtraSearches.h"
+
+#include <chrono>
+#include <mutex>
+
+#include <boost/asio/ip/address_v4.hpp>
+
+#include "discovery/AddressSpec.h"
+#include "discovery/DeviceHandOver.h"
+#include "discovery/DeviceSightings.h"
+#include "discovery/Log.h"
+#include "discovery/RememberedDevices.h"
+#include "discovery/SearchDeviceThread.h"
+#include "discovery/UnicastAsking.h"
+#include "platform/system/PrivateFile.h"
+
+namespace {
+
+struct ExtraSearchState {
+    std::vector<std::uint32_t> asked;
+    std::string rememberedPath;
+    bool pathChosen = false;
+    std::vector<std::uint32_t> remembered;
+};
+
+// Touched by the user-interface thread only; never destroyed, like the workers it names.
+ExtraSearchState& State() {
+    static ExtraSearchState& state = *new ExtraSearchState;
+    return state;
+}
+
+CUnicastAsker& Asker() {
+    static CUnicastAsker& asker = *new CUnicastAsker;
+    return asker;
+}
+
+std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+const std::string& RememberedPath() {
+    ExtraSearchState& state = State();
+    if (!state.pathChosen) {
+        state.rememberedPath = RememberedDevicesPath();
+        state.pathChosen = true;
+    }
+    return state.rememberedPath;
+}
+
+std::string SourceName(const WorkerEntry& entry, std::size_t index) {
+    if (!entry.strKey.empty()) {
+        return "SSDP from " + entry.strKey;
+    }
+    return index == 0 ? "broadcast" : "SSDP";
+}
+
+}  // namespace
+
+void SetAskedAddresses(std::vector<std::uint32_t> addresses) {
+    State().asked = std::move(addresses);
+}
+
+void SetAskingRate(double datagramsPerSecond) {
+    Asker().SetRate(datagramsPerSecond);
+}
+
+void SetRememberedDevicesPath(const std::string& path) {
+    State().rememberedPath = path;
+    State().pathChosen = true;
+}
+
+bool ForgetRememberedDevices() {
+    CDeviceSightings::GetInstance().Forget();
+    State().remembered.clear();
+    const std::string& path = RememberedPath();
+    return path.empty() || RemovePrivateFile(path);
+}
+
+void WaitForUnicastAsking() {
+    Asker().Wait();
+}
+
+void StartExtraSearches() {
+    const std::string& path = RememberedPath();
+    if (path.empty()) {
+        return;
+    }
+    bool damaged = false;
+    const std::vector<RememberedDevice> devices = LoadRememberedDevices(path, damaged);
+    if (damaged) {
+        WriteLog("Remembered Devices File Ignored : %s  ", path.c_str());
+    }
+    CDeviceSightings::GetInstance().Remember(devices);
+    for (const RememberedDevice& device : devices) {
+        State().remembered.push_back(boost::asio::ip::make_address_v4(device.address).to_uint());
+    }
+}
+
+void SendExtraSearches(const std::vector<WorkerEntry>& workers, const BroadcastDatagram& query) {
+    CDeviceSightings& sightings = CDeviceSightings::GetInstance();
+    for (std::size_t i = 0; i < workers.size(); ++i) {
+        sightings.NameSource(workers[i].pWorker->Port(), SourceName(workers[i], i));
+    }
+    std::vector<std::uint32_t> addresses = State().asked;
+    addresses.insert(addresses.end(), State().remembered.begin(), State().remembered.end());
+    RemoveRepeatedAddresses(addresses);
+    sightings.SetAskedAddresses(addresses);
+    Asker().Start(std::move(addresses), workers, query);
+}
+
+void StopExtraSearches() {
+    Asker().Stop();
+    const std::string& path = RememberedPath();
+    if (!path.empty() &&
+        !SaveRememberedDevices(path, CDeviceSightings::GetInstance().Devices(), Now())) {
+        WriteLog("Remembered Devices File Not Written : %s  ", path.c_str());
+    }
+}
+
+void DispatchAndNoteFoundDevice(const DeviceRecord& record, int port) {
+    DispatchFoundDevice(record, port);
+    CDeviceSightings::GetInstance().Note(record, port, Now());
+}

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+#include "discovery/UnicastAsking.h"
+
+#include <algorithm>
+
+#include "discovery/Log.h"
+#include "discovery/SearchDeviceBroadcastThread.h"
+#include "discovery/SsdpProtocol.h"
+#include "platform/system/LocalAddressOrder.h"
+#include "platform/system/LocalInterfaces.h"
+
+namespace {
+
+namespace ip = boost::asio::ip;
+
+// How long one datagram may wait for room in a full send buffer before it counts as failed.
+constexpr auto kMaxWaitForRoom = std::chrono::seconds(5);
+constexpr auto kRoomPoll = std::chrono::milliseconds(1);
+
+}  // namespace
+
+// The per-interface worker of one local network.
+struct CUnicastAsker::Plan {
+    std::uint32_t network;
+    std::uint32_t netmask;
+    std::uint32_t address;
+    CSearchDeviceThread* worker;
+};
+
+CUnicastAsker::~CUnicastAsker() {
+    Stop();
+}
+
+void CUnicastAsker::SetRate(double datagramsPerSecond) {
+    rate = datagramsPerSecond;
+}
+
+void CUnicastAsker::Start(std::vector<std::uint32_t> addresses,
+                          const std::vector<WorkerEntry>& workers, const BroadcastDatagram& query) {
+    Stop();
+    CSearchDeviceThread* broadcast = nullptr;
+    CSearchDeviceThread* ssdp = nullptr;
+    std::vector<Plan> plans;
+    const LocalInterfaceList local = ListLocalInterfaces();
+    for (const WorkerEntry& entry : workers) {
+        if (entry.strKey.empty()) {
+            // The broadcast worker is the one kind that reads the query's answers.
+            if (dynamic_cast<CSearchDeviceBroadcastThread*>(entry.pWorker) != nullptr) {
+                broadcast = entry.pWorker;
+            } else {
+                ssdp = entry.pWorker;
+            }
+            continue;
+        }
+        for (const LocalInterface& i : local.interfaces) {
+            for (const LocalIPv4& ipv4 : i.ipv4) {
+                if (DottedIPv4(ipv4.address) == entry.strKey) {
+                    plans.push_back(
+                        {ipv4.address & ipv4.netmask, ipv4.netmask, ipv4.address, entry.pWorker});
+                }
+            }
+        }
+    }
+    if (addresses.empty()) {
+        return;
+    }
+    {
+        std::lock_guard guard(doneLock);
+        done = false;
+    }
+    stopRequested = false;
+    sent = 0;
+    failed = 0;
+    round = std::thread(
+        [this, addresses = std::move(addresses), plans = std::move(plans), broadcast, ssdp,
+         query]() mutable { Run(std::move(addresses), std::move(plans), broadcast, ssdp, query); });
+}
+
+void CUnicastAsker::Stop() {
+    stopRequested = true;
+    if (round.joinable()) {
+        round.join();
+    }
+}
+
+void CUnicastAsker::Wait() {
+    std::unique_lock guard(doneLock);
+    doneChanged.wait(guard, [this] { return done; });
+}
+
+CUnicastAsker::Counters CUnicastAsker::LastRound() const {
+    return {sent.load(), failed.load()};
+}
+
+void CUnicastAsker::Run(std::vector<std::uint32_t> addresses, std::vector<Plan> plans,
+                        CSearchDeviceThread* broadcast, CSearchDeviceThread* ssdp,
+                        BroadcastDatagram query) {
+    CDatagramPacer pacer(rate);
+    for (const std::uint32_t address : addresses) {
+        if (stopRequested) {
+            break;
+        }
+        // The answer to the M-SEARCH comes back to the address it was sent from: send it
+        // from the worker of that address, found by network first (no system call).
+        CSearchDeviceThread* searcher = ssdp;
+        auto plan = std::find_if(plans.begin(), plans.end(),
+                                 [&](const Plan& p) { return (address & p.netmask) == p.network; });
+        if (plan == plans.end()) {
+            const std::uint32_t source = RouteSourceAddress(address);
+            plan = std::find_if(plans.begin(), plans.end(),
+                                [&](const Plan& p) { return p.address == source; });
+        }
+        if (plan != plans.end()) {
+            searcher = plan->worker;
+        }
+        if (broadcast != nullptr) {
+            SendPaced(*broadcast, query.data(), query.size(), address, kBroadcastDevicePort, pacer);
+        }
+        if (searcher != nullptr) {
+            SendPaced(*searcher, kSsdpSearchText.data(), kSsdpSearchText.size(), address, kSsdpPort,
+                      pacer);
+        }
+    }
+    std::lock_guard guard(doneLock);
+    done = true;
+    doneChanged.notify_all();
+}
+
+bool CUnicastAsker::SendPaced(CSearchDeviceThread& worker, const void* data, std::size_t size,
+                              std::uint32_t address, unsigned short port, CDatagramPacer& pacer) {
+    while (pacer.Due(CDatagramPacer::Clock::now()) == 0) {
+        std::this_thread::sleep_until(pacer.NextDue());
+    }
+    const std::string text = DottedIPv4(address);
+    WriteLog("SendThread %d : Send Unicast Search Command To %s  ", worker.Port(), text.c_str());
+    const ip::udp::endpoint destination(ip::address_v4(address), port);
+    const auto giveUp = std::chrono::steady_clock::now() + kMaxWaitForRoom;
+    boost::system::error_code ec;
+    for (;;) {
+        worker.SendDatagramNow(data, size, destination, ec);
+        // A full send buffer holds datagrams to addresses still being looked up: wait for room.
+        if (ec != boost::asio::error::would_block || stopRequested ||
+            std::chrono::steady_clock::now() > giveUp) {
+            break;
+        }
+        std::this_thread::sleep_for(kRoomPoll);
+    }
+    pacer.Sent(1);
+    if (ec) {
+        ++failed;
+        WriteLog("SendThread %d : Send Unicast Search Error : %s   ", worker.Port(),
+                 ec.message().c_str());
+        return false;
+    }
+    ++sent;
+    return true;
+}

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Small files of this user's own that another user must neither read nor plant: kept in a
+// folder of the user's cache folder, read only when they are plainly the user's, written whole
+// and renamed into place.
+
+// The user's cache folder joined with name (XDG_CACHE_HOME, else HOME/.cache), made with mode
+// 0700 when missing; empty when there is no such folder or it is not a private directory of
+// this user (a link, someone else's, or writable by others).
+std::string PrivateCacheFolder(const std::string& name);
+
+enum class PrivateFileRead {
+    kRead,     // contents holds the whole file
+    kMissing,  // there is no file
+    kRefused,  // a link, not a regular file, someone else's, open to others, or too large
+};
+
+// Reads path without following a link at its last step, refusing anything that is not a
+// regular file of this user closed to group and others, or that holds more than maxBytes.
+PrivateFileRead ReadPrivateFile(const std::string& path, std::size_t maxBytes,
+                                std::string& contents);
+
+// Writes contents to a new file with mode 0600 beside path, flushes it and renames it over
+// path, so that whatever stood at path (a damaged file, a link) is replaced, never written
+// through. False when any step failed; path is then unchanged.
+bool WritePrivateFile(const std::string& path, const std::string& contents);
+
+// Removes path (a file or a link, never what a link points to); true when it is gone.
+bool RemovePrivateFile(const std::string& path);

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+// Finding beyond the plain search on a test LAN: the query to every local network's broadcast
+// address, and devices remembered from an earlier run asked directly. Each case runs in a LAN
+// of its own (see CMakeLists.txt): the coordinator's workers last for the process.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "discovery/DeviceRegistry.h"
+#include "discovery/DeviceSightings.h"
+#include "discovery/ExtraSearches.h"
+#include "discovery/Log.h"
+#include "discovery/RememberedDevices.h"
+#include "discovery/SearchCoordinator.h"
+#include "tests/net/coordinator/NetTestSupport.h"
+
+namespace {
+
+bool Listed(const std::string& address) {
+    const auto devices = CDeviceRegistry::GetInstance().Snapshot();
+    return std::any_of(devices.begin(), devices.end(),
+                       [&](const DeviceRecord& d) { return RecordText(d.szIP) == address; });
+}
+
+class ReachLan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string why = testlan::WhyNotInTestLan();
+        ASSERT_TRUE(why.empty()) << "refusing to start discovery: " << why;
+        setenv("LUMISCA_LOG", logPath.c_str(), 1);
+    }
+    void TearDown() override {
+        SetLogFilePath(nullptr);
+        usleep(100 * 1000);
+    }
+
+    // The simulator in device host `host` with one device on its first address.
+    std::unique_ptr<testlan::Simulator> StartDevice(int host, const std::string& id,
+                                                    std::vector<std::string> options) {
+        std::vector<std::string> args = {"--device",
+                                         "address=" + testlan::DeviceAddress(host) + " id=" + id +
+                                             " host=nas-" + id + " vendor=KAVEM product=P1",
+                                         "--duration",
+                                         "60",
+                                         "--counters",
+                                         folder.File(id + ".counters")};
+        args.insert(args.end(), options.begin(), options.end());
+        auto simulator = std::make_unique<testlan::Simulator>(host, args);
+        EXPECT_TRUE(simulator->WaitReady());
+        return simulator;
+    }
+
+    CTempFolder folder;
+    std::string logPath = folder.File("discovery.log");
+};
+
+// Device host 1 is on the program's first network, device host 2 on its second (198.19.0.0/19).
+// The limited broadcast leaves through the first only; the second's broadcast address reaches
+// the other, with a log line of its own, and the first network still gets one query only.
+TEST_F(ReachLan, TheQueryReachesEveryLocalNetwork) {
+    ASSERT_EQ(testlan::DeviceAddress(2).rfind("198.19.", 0), 0u) << "run with --networks 2";
+    const auto near = StartDevice(1, "near", {"--answer", "broadcast"});
+    const auto far = StartDevice(2, "far", {"--answer", "broadcast"});
+
+    StartDiscovery();
+    SendSearchMessage();
+    EXPECT_TRUE(WaitUntil([] { return Listed(testlan::DeviceAddress(1)); }));
+    EXPECT_TRUE(WaitUntil([] { return Listed(testlan::DeviceAddress(2)); }))
+        << "the device on the second network did not answer";
+    usleep(300 * 1000);
+    EXPECT_EQ(SimulatorCounters(*near, folder.File("near.counters"))["broadcast_queries"], 1);
+    EXPECT_EQ(SimulatorCounters(*far, folder.File("far.counters"))["broadcast_queries"], 1);
+    StopDiscovery();
+    EXPECT_EQ(CountLinesWith(logPath, "SendThread 67 : Send Broadcast Search Command  *["), 1);
+    EXPECT_EQ(CountLinesWith(logPath,
+                             "SendThread 67 : Send Broadcast Search Command To 198.19.31.255  *["),
+              1);
+    EXPECT_EQ(CountLinesWith(logPath, "Send Broadcast Search Command To"), 1);
+}
+
+// A device that answers only what is sent to its own address (as one on another subnet) is
+// found once it is remembered: each search asks it directly. A remembered device that is gone
+// is asked but never listed. Both stay in the file, which the run writes back.
+TEST_F(ReachLan, RememberedDevicesAreAskedDirectlyAndOnlyAnswersAreListed) {
+    const std::string path = RememberedDevicesPath();
+    ASSERT_FALSE(path.empty());
+    RememberedDevice far;
+    far.address = testlan::DeviceAddress(1);
+    far.vendor = "KAVEM";
+    far.firstSeen = far.lastSeen = 1000;
+    RememberedDevice gone = far;
+    gone.address = "198.18.77.77";
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    far.lastSeen = gone.lastSeen = now - 60;
+    ASSERT_TRUE(SaveRememberedDevices(path, {far, gone}, now));
+    const auto device = StartDevice(1, "far", {"--unicast-only"});
+
+    StartDiscovery();
+    SendSearchMessage();
+    WaitForUnicastAsking();
+    EXPECT_TRUE(WaitUntil([&] { return Listed(far.address); }));
+    usleep(500 * 1000);
+    EXPECT_FALSE(Listed(gone.address));
+    EXPECT_EQ(CDeviceRegistry::GetInstance().Snapshot().size(), 1u);
+    const auto sighting = CDeviceSightings::GetInstance().Find(far.address);
+    ASSERT_TRUE(sighting.has_value());
+    EXPECT_NE(std::find(sighting->sources.begin(), sighting->sources.end(), kAskedDirectlySource),
+              sighting->sources.end());
+    auto counters = SimulatorCounters(*device, folder.File("far.counters"));
+    // The plain search (one query, two M-SEARCH) and the direct one (one of each).
+    EXPECT_EQ(counters["broadcast_queries"], 2);
+    EXPECT_EQ(counters["ssdp_searches"], 3);
+    EXPECT_EQ(CountLinesWith(logPath, "Send Unicast Search Command To " + gone.address), 2);
+    StopDiscovery();
+
+    bool damaged = true;
+    const auto kept = LoadRememberedDevices(path, damaged);
+    EXPECT_FALSE(damaged);
+    ASSERT_EQ(kept.size(), 2u);
+    const auto keptFar = std::find_if(kept.begin(), kept.end(), [&](const RememberedDevice& d) {
+        return d.address == far.address;
+    });
+    ASSERT_NE(keptFar, kept.end());
+    EXPECT_EQ(keptFar->id, "far");
+    EXPECT_EQ(keptFar->hostName, "nas-far");
+    EXPECT_EQ(keptFar->firstSeen, 1000);
+    EXPECT_GE(keptFar->lastSeen, now);
+}
+
+// What was found once is asked directly at the next start, without any file set up by hand.
+TEST_F(ReachLan, ARunRemembersWhatItFound) {
+    const auto device = StartDevice(1, "d1", {});
+    StartDiscovery();
+    SendSearchMessage();
+    EXPECT_TRUE(WaitUntil([] { return Listed(testlan::DeviceAddress(1)); }));
+    usleep(300 * 1000);
+    StopDiscovery();
+    bool damaged = true;
+    const auto kept = LoadRememberedDevices(RememberedDevicesPath(), damaged);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].address, testlan::DeviceAddress(1));
+    EXPECT_EQ(kept[0].id, "d1");
+    EXPECT_FALSE(damaged);
+}
+
+}  // namespace
