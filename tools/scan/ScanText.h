@@ -28,5 +28,6 @@ bool ActsOnTerminal(char32_t c);
 // move the cursor, change colours, retitle a terminal or show a name reversed.
 std::string PrintableText(std::string_view text);
 
-// How many columns text takes in a table: the padding of the table's columns.
+// How many terminal columns text takes: East Asian wide and fullwidth characters two,
+// combining marks none, everything else one. The padding of the table's columns.
 std::size_t TextWidth(std::string_view text);

@@ -51,6 +51,41 @@ TEST(ScanFormat, TableListsDevicesInOrderUnderTheHeader) {
     EXPECT_TRUE(Contains(lines[2], "quenda"));
 }
 
+// Terminal columns of a table line up to byte offset end: CJK ideographs and fullwidth forms
+// take two, combining accents none (the test's own count, for the texts below).
+std::size_t ColumnsBefore(const std::string& line, std::size_t end) {
+    std::size_t columns = 0;
+    const std::string text = line.substr(0, end);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = NextCodePoint(text, pos);
+        columns += (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF01 && c <= 0xFF60) ? 2
+                   : (c >= 0x0300 && c <= 0x036F)                               ? 0
+                                                                                : 1;
+    }
+    return columns;
+}
+
+TEST(ScanFormat, TableColumnsLineUpByDisplayWidth) {
+    const ScanDevice devices[] = {
+        {"A1", "198.18.1.10", "nas1", "P1", "KAVEM"},
+        {"A2", "198.18.1.11", "存储设备", "ＮＡＳ", "QUENDA"},
+        {"A3", "198.18.1.12", "Cafe\xcc\x81-nas", "P1", "ORVEN"},
+    };
+    std::vector<DeviceRecord> records;
+    for (const ScanDevice& device : devices) {
+        records.push_back(MakeScanRecord(device));
+    }
+    const std::vector<std::string> lines = Lines(FormatDeviceTable(records));
+    ASSERT_EQ(lines.size(), 4u);
+    const std::size_t ipColumn = ColumnsBefore(lines[0], lines[0].find("IP Address"));
+    const std::size_t vendorColumn = ColumnsBefore(lines[0], lines[0].find("Vendor"));
+    for (std::size_t i = 0; i < std::size(devices); ++i) {
+        const std::string& line = lines[i + 1];
+        EXPECT_EQ(ColumnsBefore(line, line.find(devices[i].ip)), ipColumn) << line;
+        EXPECT_EQ(ColumnsBefore(line, line.find(devices[i].vendor)), vendorColumn) << line;
+    }
+}
+
 TEST(ScanFormat, EmptyRegistryGivesTheHeaderOnly) {
     EXPECT_EQ(Lines(FormatDeviceTable({})).size(), 1u);
 }
