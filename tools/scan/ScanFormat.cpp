@@ -96,7 +96,7 @@ std::string FormatChangeLine(std::string_view change, const DeviceRecord& device
     std::string line(change);
     line.resize(std::max<std::size_t>(line.size(), 7), ' ');
     line += ' ' + RecordUtf8(device.szIP) + "  host=" + RecordUtf8(device.szHostName) +
-            " type=" + RecordUtf8(device.szProduct) + " vendor=" + RecordUtf8(device.szVendor) +
+            " product=" + RecordUtf8(device.szProduct) + " vendor=" + RecordUtf8(device.szVendor) +
             " id=" + RecordUtf8(device.szId);
     return PrintableText(line);
 }

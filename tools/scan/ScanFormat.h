@@ -20,5 +20,5 @@ std::string FormatDeviceTable(const std::vector<DeviceRecord>& devices);
 std::string FormatDeviceJson(const std::vector<DeviceRecord>& devices);
 
 // One line (without line end) describing a device for the watch output, e.g.
-// "added   198.18.0.10  host=nas1 type=P1 vendor=KAVEM id=A1".
+// "added   198.18.0.10  host=nas1 product=P1 vendor=KAVEM id=A1".
 std::string FormatChangeLine(std::string_view change, const DeviceRecord& device);

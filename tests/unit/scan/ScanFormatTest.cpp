@@ -204,11 +204,12 @@ TEST(ScanFormat, JsonOfTextsThatAreNoUtf8StaysValid) {
 }
 
 TEST(ScanFormat, ChangeLineNamesTheChangeAndTheDevice) {
+    // The product is "product=", as in the JSON: "type" there is the kind of message.
     EXPECT_EQ(FormatChangeLine("removed", MakeScanRecord(kNas)),
-              "removed 198.18.1.10  host=nas1 type=P1 vendor=KAVEM id=A1");
+              "removed 198.18.1.10  host=nas1 product=P1 vendor=KAVEM id=A1");
     // Device texts that look like placeholders stay as they are.
     EXPECT_EQ(FormatChangeLine("added", MakeScanRecord({"%1", "198.18.1.3", "%2", "%3", "X"})),
-              "added   198.18.1.3  host=%2 type=%3 vendor=X id=%1");
+              "added   198.18.1.3  host=%2 product=%3 vendor=X id=%1");
 }
 
 }  // namespace
