@@ -18,8 +18,8 @@ void SetFoundDeviceHandler(FoundDeviceHandler handler) {
     foundDeviceHandler.store(handler);
 }
 
-void HandFoundDevice(const DeviceRecord& record, int port) {
-    const int p = port;
+void HandFoundDevice(const DeviceRecord& record, const ReplySource& source) {
+    const int p = source.port;
     WriteLog("Handle %d : Search %d Thread Find Device and wait for mutex  ", p, p);
     std::lock_guard lock(handOverMutex);
     WriteLog("Handle %d : Search %d Thread Find Device have Mutex  ", p, p);
@@ -28,22 +28,25 @@ void HandFoundDevice(const DeviceRecord& record, int port) {
     WriteLog("Handle %d : Search %d Thread Find Device ID : %s, IP : %s  ", p, p, copy.szId,
              copy.szIP);
     if (const FoundDeviceHandler handler = foundDeviceHandler.load()) {
-        handler(copy, p);
+        handler(copy, source);
     }
     WriteLog("Handle %d : Search %d Thread Find Device Success Handle  ", p, p);
 }
 
-void DispatchFoundDevice(const DeviceRecord& record, int /*port*/) {
+void DispatchFoundDevice(const DeviceRecord& record, const ReplySource& source) {
     const DeviceRecord copy = record;
+    CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
+    ReplyVerdict verdict = ReplyVerdict::kIgnored;
     switch (copy.nType) {
         case kMessageReply:
         case kMessageAlive:
-            CDeviceRegistry::GetInstance().AddOrUpdate(copy);
+            verdict = registry.AddOrUpdate(copy);
             break;
         case kMessageGoodbye:
-            CDeviceRegistry::GetInstance().Remove(copy.szId);
+            verdict = registry.Remove(copy.szId) ? ReplyVerdict::kRemoved : ReplyVerdict::kIgnored;
             break;
         default:
             break;
     }
+    ReportReply(source, verdict, copy);
 }

@@ -8,11 +8,11 @@ CDeviceRegistry& CDeviceRegistry::GetInstance() {
     return registry;
 }
 
-void CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming) {
+ReplyVerdict CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming) {
     DeviceRecord record = incoming;
     TerminateRecordTexts(record);
     if (!IsAcceptedVendor(record.szVendor)) {
-        return;
+        return ReplyVerdict::kVendorNotAccepted;
     }
     const std::string_view ip = RecordText(record.szIP);
     std::lock_guard lock(devicesLock);
@@ -21,13 +21,13 @@ void CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming) {
         if (SameDevice(entry, record)) {
             entry.nReserved1 = record.nReserved1;
             entry.nReserved2 = record.nReserved2;
-        } else {
-            entry = record;
+            return ReplyVerdict::kUnchanged;
         }
-        return;
+        entry = record;
+        return ReplyVerdict::kUpdated;
     }
     if (devices.size() >= kMaxDevices) {
-        return;
+        return ReplyVerdict::kRegistryFull;
     }
     devices.push_back(record);
     try {
@@ -36,20 +36,22 @@ void CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming) {
         devices.pop_back();
         throw;
     }
+    return ReplyVerdict::kAdded;
 }
 
-void CDeviceRegistry::Remove(const char* id) {
+bool CDeviceRegistry::Remove(const char* id) {
     if (id == nullptr) {
-        return;
+        return false;
     }
     std::lock_guard lock(devicesLock);
     for (auto it = devices.begin(); it != devices.end(); ++it) {
         if (std::strncmp(it->szId, id, kRecordTextSize) == 0) {
             devices.erase(it);
             RebuildIndex();
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void CDeviceRegistry::Clear() {

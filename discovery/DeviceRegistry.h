@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "discovery/DeviceRecord.h"
+#include "discovery/ReplyObserver.h"
 
 // The process-wide list of found devices, in order of first insertion. Every read or write
 // holds devicesLock; callers work on Snapshot copies and never hold the lock themselves.
@@ -24,10 +25,11 @@ public:
     // new address is refused, so that made-up devices cannot grow the list without end.
     static constexpr std::size_t kMaxDevices = 4096;
 
-    // Accepted vendors only; merges by IP address (an entry's place never changes).
-    void AddOrUpdate(const DeviceRecord& record);
-    // Removes the first entry whose identity equals id.
-    void Remove(const char* id);
+    // Accepted vendors only; merges by IP address (an entry's place never changes). Returns
+    // added, updated, unchanged, vendor not accepted or registry full.
+    ReplyVerdict AddOrUpdate(const DeviceRecord& record);
+    // Removes the first entry whose identity equals id; false when there was none.
+    bool Remove(const char* id);
     void Clear();
     std::vector<DeviceRecord> Snapshot() const;
 

@@ -120,7 +120,7 @@ void StopExtraSearches() {
     }
 }
 
-void DispatchAndNoteFoundDevice(const DeviceRecord& record, int port) {
-    DispatchFoundDevice(record, port);
-    CDeviceSightings::GetInstance().Note(record, port, Now());
+void DispatchAndNoteFoundDevice(const DeviceRecord& record, const ReplySource& source) {
+    DispatchFoundDevice(record, source);
+    CDeviceSightings::GetInstance().Note(record, source.port, Now());
 }

@@ -7,6 +7,7 @@
 
 #include "discovery/BroadcastProtocol.h"
 #include "discovery/DeviceRecord.h"
+#include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
 
 // What each search does besides the three searches of the workers: it also asks, by unicast,
@@ -32,4 +33,4 @@ void WaitForUnicastAsking();
 void StartExtraSearches();
 void SendExtraSearches(const std::vector<WorkerEntry>& workers, const BroadcastDatagram& query);
 void StopExtraSearches();
-void DispatchAndNoteFoundDevice(const DeviceRecord& record, int port);
+void DispatchAndNoteFoundDevice(const DeviceRecord& record, const ReplySource& source);

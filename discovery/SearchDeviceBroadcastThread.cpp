@@ -61,19 +61,23 @@ void CSearchDeviceBroadcastThread::HandleReceive(const char* data, int nReceive,
     const BroadcastReplyResult result = ReadBroadcastReply(
         reinterpret_cast<const unsigned char*>(data),
         nReceive > 0 ? static_cast<std::size_t>(nReceive) : 0, sender.c_str(), record);
+    const ReplySource source = SourceOf(sender);
     if (result == BroadcastReplyResult::kWrongSize) {
+        ReportReply(source, ReplyVerdict::kForeign, record);
         return;
     }
     WriteLog("SendThread %d : Handle Broadcast Recive Information  ", Port());
     if (result == BroadcastReplyResult::kNotDevice) {
         WriteLog("SendThread %d : Recive IP : %s is not Device ", Port(), sender.c_str());
+        ReportReply(source, ReplyVerdict::kForeign, record);
         return;
     }
     // A repeat keeps lastDevice: the same device is handed over once per search.
     if (!TakeIfNewDevice(record, false)) {
         WriteLog("SendThread %d : Handle Broadcast Recive Information Fail ", Port());
+        ReportReply(source, ReplyVerdict::kDuplicate, record);
         return;
     }
     WriteLog("SendThread %d : Handle Broadcast Recive Information Success ", Port());
-    HandFoundDevice(record, Port());
+    HandFoundDevice(record, source);
 }

@@ -12,6 +12,7 @@ public:
     bool CreateWorkThread() override;
     int SendSearch(const unsigned char* pdhcp) override;
     void HandleReceive(const char* data, int nReceive, const std::string& sender) override;
+    SearchKind Kind() const override { return SearchKind::kBroadcast; }
 
 private:
     void SendDirectedBroadcasts(const unsigned char* pdhcp);

@@ -13,4 +13,5 @@ public:
     bool CreateWorkThread() override;
     // The base steps, logged in the ordinary form; no group to leave.
     void Exit() override;
+    SearchKind Kind() const override { return SearchKind::kInterface; }
 };

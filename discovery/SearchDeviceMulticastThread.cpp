@@ -70,8 +70,14 @@ void CSearchDeviceMulticastThread::HandleReceive(const char* data, int nReceive,
                                                  const std::string& sender) {
     WriteLog("SendThread %d : Handle Mulitcast Recive Information  ", Port());
     DeviceRecord record;
-    if (!ReadSsdpMessage(data, nReceive > 0 ? static_cast<std::size_t>(nReceive) : 0,
-                         sender.c_str(), record)) {
+    const SsdpMessageResult result = ReadSsdpMessage(
+        data, nReceive > 0 ? static_cast<std::size_t>(nReceive) : 0, sender.c_str(), record);
+    const ReplySource source = SourceOf(sender);
+    if (result != SsdpMessageResult::kDevice) {
+        ReportReply(source,
+                    result == SsdpMessageResult::kMalformed ? ReplyVerdict::kMalformed
+                                                            : ReplyVerdict::kForeign,
+                    record);
         return;
     }
     // A repeat clears lastDevice: identical messages in a row alternate.
@@ -79,9 +85,10 @@ void CSearchDeviceMulticastThread::HandleReceive(const char* data, int nReceive,
         WriteLog(
             "SendThread %d : Handle Mulitcast Recive Information Fail : Old Device, type = %d ",
             Port(), record.nType);
+        ReportReply(source, ReplyVerdict::kDuplicate, record);
         return;
     }
     WriteLog("SendThread %d : Handle Mulitcast Recive Information Success, type = %d ", Port(),
              record.nType);
-    HandFoundDevice(record, Port());
+    HandFoundDevice(record, source);
 }

@@ -15,6 +15,7 @@ public:
     void Exit() override;
     int SendSearch(const unsigned char* pdhcp) override;
     void HandleReceive(const char* data, int nReceive, const std::string& sender) override;
+    SearchKind Kind() const override { return SearchKind::kGroup; }
 
     // Joins (true) or leaves (false) the group on the default interface; never fails outward.
     void AlterMulticastGroup(bool join);

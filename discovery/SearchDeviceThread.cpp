@@ -267,6 +267,10 @@ bool CSearchDeviceThread::TakeIfNewDevice(const DeviceRecord& record, bool clear
     return false;
 }
 
+ReplySource CSearchDeviceThread::SourceOf(const std::string& sender) const {
+    return {.sender = sender, .kind = Kind(), .localAddress = strIP, .port = Port()};
+}
+
 void CSearchDeviceThread::HandleReceive(const char* /*data*/, int /*nReceive*/,
                                         const std::string& /*sender*/) {}
 

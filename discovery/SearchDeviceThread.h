@@ -11,6 +11,7 @@
 #include <boost/system/error_code.hpp>
 
 #include "discovery/DeviceRecord.h"
+#include "discovery/ReplyObserver.h"
 
 // Base of the search workers: one UDP socket over IPv4 and one detached receive thread that
 // hands every datagram to the kind's HandleReceive. The user-interface thread calls Init,
@@ -37,6 +38,7 @@ public:
     virtual void HandleReceive(const char* data, int nReceive, const std::string& sender);
 
     int Port() const { return nPort.load(); }
+    virtual SearchKind Kind() const = 0;
 
     // One datagram to destination from this worker's socket, so that the answer comes back to
     // this worker's reader; never waits for room in the send buffer (would_block then: the
@@ -73,6 +75,8 @@ protected:
     // The repeat check of the hand-over: true when record differs from lastDevice, which then
     // becomes record. On a repeat, clearOnRepeat resets lastDevice (so repeats alternate).
     bool TakeIfNewDevice(const DeviceRecord& record, bool clearOnRepeat);
+    // Where a datagram from sender came in: this worker's kind, local address and port.
+    ReplySource SourceOf(const std::string& sender) const;
 
     static constexpr int kMaxCreateRetries = 20;
     static constexpr const char* kCreateLogFormat =

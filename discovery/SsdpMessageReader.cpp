@@ -93,10 +93,17 @@ bool ReadIdentity(Text text, Text& identity) {
     return usn != kNone && Between(text, usn, kSsdpUuid, kSsdpUuidEnd, identity);
 }
 
-// NTS value of a NOTIFY: alive, byebye, or another kind (0).
-bool ReadNotifyType(Text text, std::int32_t& type) {
-    if (text.find(kSsdpRootDevice) == kNone) {
-        return false;
+// Only replies and the NOTIFY of a root device are read at all.
+bool IsDeviceMessage(Text text) {
+    return text.starts_with(kSsdpReplyStart) ||
+           (text.starts_with(kSsdpNotifyStart) && text.find(kSsdpRootDevice) != kNone);
+}
+
+// Reply, or the NTS value of a NOTIFY: alive, byebye, or another kind (0); false without NTS.
+bool ReadType(Text text, std::int32_t& type) {
+    if (text.starts_with(kSsdpReplyStart)) {
+        type = kMessageReply;
+        return true;
     }
     const std::size_t nts = text.find(kSsdpNts);
     if (nts == kNone) {
@@ -113,33 +120,27 @@ bool ReadNotifyType(Text text, std::int32_t& type) {
     return true;
 }
 
-bool ReadType(Text text, std::int32_t& type) {
-    if (text.starts_with(kSsdpReplyStart)) {
-        type = kMessageReply;
-        return true;
-    }
-    return text.starts_with(kSsdpNotifyStart) && ReadNotifyType(text, type);
-}
-
 }  // namespace
 
-bool ReadSsdpMessage(const char* data, std::size_t size, const char* sender, DeviceRecord& out) {
+SsdpMessageResult ReadSsdpMessage(const char* data, std::size_t size, const char* sender,
+                                  DeviceRecord& out) {
     InitDeviceRecord(out);
     if (data == nullptr) {
-        return false;
+        return SsdpMessageResult::kForeign;
     }
     const Text text(data, ::strnlen(data, size));
     const Text senderText = sender != nullptr ? Text(sender) : Text();
     Text address, identity;
     ServerPieces pieces;
     std::int32_t type = kMessageOther;
-    if (text.find(kSsdpFirmwareToken) == kNone || !ReadAddress(text, senderText, address)) {
-        return false;
+    if (text.find(kSsdpFirmwareToken) == kNone || !IsDeviceMessage(text)) {
+        return SsdpMessageResult::kForeign;
+    }
+    if (!ReadAddress(text, senderText, address) || !ReadIdentity(text, identity) ||
+        !ReadType(text, type)) {
+        return SsdpMessageResult::kMalformed;
     }
     ReadServer(text, pieces);
-    if (!ReadIdentity(text, identity) || !ReadType(text, type)) {
-        return false;
-    }
     SetRecordText(out.szId, identity);
     SetRecordText(out.szIP, address);
     SetRecordText(out.szHostName, pieces.hostName);
@@ -148,5 +149,5 @@ bool ReadSsdpMessage(const char* data, std::size_t size, const char* sender, Dev
     SetRecordText(out.szOsVersion, pieces.osVersion);
     SetRecordText(out.szVendor, pieces.vendor);
     out.nType = type;
-    return true;
+    return SsdpMessageResult::kDevice;
 }

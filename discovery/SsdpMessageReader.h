@@ -5,8 +5,16 @@
 
 #include "discovery/DeviceRecord.h"
 
-// Reads one SSDP message (reply, NOTIFY alive or byebye) into out; false when it is not a
-// message of the family and must be dropped. The text ends at its first zero byte or at size,
-// whichever comes first; nothing outside text[0, size) is read. sender: the dotted address,
-// used when the message has no LOCATION.
-bool ReadSsdpMessage(const char* text, std::size_t size, const char* sender, DeviceRecord& out);
+enum class SsdpMessageResult {
+    kForeign,    // not a device message of the family: no firmware token, another kind of
+                 // message (a search), or the NOTIFY of something other than a root device
+    kMalformed,  // a reply or NOTIFY of the family that lacks its address, identity or NTS
+    kDevice,     // out holds the device
+};
+
+// Reads one SSDP message (reply, NOTIFY alive or byebye) into out; anything but kDevice is
+// dropped, and out then stays as InitDeviceRecord leaves it. The text ends at its first zero
+// byte or at size, whichever comes first; nothing outside text[0, size) is read. sender: the
+// dotted address, used when the message has no LOCATION.
+SsdpMessageResult ReadSsdpMessage(const char* text, std::size_t size, const char* sender,
+                                  DeviceRecord& out);

@@ -25,9 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // libFuzzer's buffer has exactly size bytes and no zero byte behind it.
     const auto* message = reinterpret_cast<const char*>(data);
     DeviceRecord record;
-    const bool read = ReadSsdpMessage(message, size, kSender, record);
+    const SsdpMessageResult result = ReadSsdpMessage(message, size, kSender, record);
+    const bool read = result == SsdpMessageResult::kDevice;
     const std::string_view text(message, ::strnlen(message, size));
 
+    // Foreign: no firmware token, or not a reply nor a root device's NOTIFY.
+    const bool family = text.find(kSsdpFirmwareToken) != std::string_view::npos &&
+                        (text.starts_with(kSsdpReplyStart) ||
+                         (text.starts_with(kSsdpNotifyStart) &&
+                          text.find(kSsdpRootDevice) != std::string_view::npos));
+    FUZZ_CHECK(family == (result != SsdpMessageResult::kForeign));
     if (!read) {
         DeviceRecord empty;
         InitDeviceRecord(empty);
@@ -53,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string padded(message, size);
     padded.append("\0USN: uuid:x::rootdevice\r\n", 26);
     DeviceRecord again;
-    FUZZ_CHECK(ReadSsdpMessage(padded.data(), padded.size(), kSender, again) == read);
+    FUZZ_CHECK(ReadSsdpMessage(padded.data(), padded.size(), kSender, again) == result);
     FUZZ_CHECK(SameRecord(record, again));
     return 0;
 }

@@ -231,11 +231,11 @@ TEST_F(WorkerLan, Datagram1024IsHandedOverWhole) {
     EXPECT_EQ(log.Count(NullInfo(1900)), 0);
 }
 
-void HeldHandOver(const DeviceRecord& record, int port) {
+void HeldHandOver(const DeviceRecord& record, const ReplySource& source) {
     while (holdHandOver.load()) {
         std::this_thread::sleep_for(1ms);
     }
-    DispatchFoundDevice(record, port);
+    DispatchFoundDevice(record, source);
 }
 
 // Every descriptor of this process that is a UDP socket bound to port.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "discovery/DeviceRecord.h"
+#include "discovery/ReplyObserver.h"
 
 // A record as a worker would build it.
 inline DeviceRecord MakeRecord(std::string_view id, std::string_view ip,
@@ -26,4 +27,10 @@ inline DeviceRecord MakeNumberedRecord(int i, int type = kMessageAlive) {
     const std::string n = std::to_string(i);
     const std::string ip = "198.18." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
     return MakeRecord("uuid-" + n, ip, "KAVEM", "nas-" + n, type);
+}
+
+// Where a hand-over in a test came from: the group worker on port, from sender (empty: the
+// record's own address counts as its sender).
+inline ReplySource SourceFor(int port, std::string_view sender = {}) {
+    return {.sender = sender, .kind = SearchKind::kGroup, .localAddress = {}, .port = port};
 }

@@ -69,7 +69,7 @@ void BM_HandOver(benchmark::State& state) {
     SetFoundDeviceHandler(DispatchFoundDevice);
     const DeviceRecord last = MakeNumberedRecord(count - 1);
     for (auto _ : state) {
-        HandFoundDevice(last, 1900);
+        HandFoundDevice(last, SourceFor(1900));
     }
     SetFoundDeviceHandler(nullptr);
     registry.Clear();

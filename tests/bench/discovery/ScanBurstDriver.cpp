@@ -23,8 +23,8 @@ std::atomic<long> handOvers{0};
 std::atomic<Clock::rep> lastHandOver{0};
 
 // The program's dispatcher, plus the time and count of every hand-over.
-void CountingDispatch(const DeviceRecord& record, int port) {
-    DispatchFoundDevice(record, port);
+void CountingDispatch(const DeviceRecord& record, const ReplySource& source) {
+    DispatchFoundDevice(record, source);
     lastHandOver = Clock::now().time_since_epoch().count();
     ++handOvers;
 }

@@ -28,7 +28,7 @@ namespace {
 
 std::atomic<long> handedOver{0};
 
-void CountHandOver(const DeviceRecord& /*record*/, int /*port*/) {
+void CountHandOver(const DeviceRecord& /*record*/, const ReplySource& /*source*/) {
     ++handedOver;
 }
 

@@ -135,27 +135,30 @@ protected:
 
 TEST_F(DispatchTest, MessageTypeChoosesTheRegistryOperation) {
     CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
-    DispatchFoundDevice(MakeRecord("A", "198.18.0.1", "KAVEM", "nas", kMessageReply), 67);
-    DispatchFoundDevice(MakeRecord("B", "198.18.0.2", "KAVEM", "nas", kMessageAlive), 1900);
+    DispatchFoundDevice(MakeRecord("A", "198.18.0.1", "KAVEM", "nas", kMessageReply),
+                        SourceFor(67));
+    DispatchFoundDevice(MakeRecord("B", "198.18.0.2", "KAVEM", "nas", kMessageAlive),
+                        SourceFor(1900));
     EXPECT_EQ(registry.Snapshot().size(), 2u);
 
     for (int ignored : {0, 3, 5, 255, -1}) {
-        DispatchFoundDevice(MakeRecord("A", "198.18.0.7", "KAVEM", "nas", ignored), 67);
-        DispatchFoundDevice(MakeRecord("C", "198.18.0.3", "KAVEM", "nas", ignored), 67);
+        DispatchFoundDevice(MakeRecord("A", "198.18.0.7", "KAVEM", "nas", ignored), SourceFor(67));
+        DispatchFoundDevice(MakeRecord("C", "198.18.0.3", "KAVEM", "nas", ignored), SourceFor(67));
     }
     EXPECT_EQ(Ips(registry.Snapshot()), (std::vector<std::string>{"198.18.0.1", "198.18.0.2"}));
 
     // A good-bye removes by identity whatever its address and vendor.
-    DispatchFoundDevice(MakeRecord("A", "198.18.0.99", "ACME", "x", kMessageGoodbye), 1900);
+    DispatchFoundDevice(MakeRecord("A", "198.18.0.99", "ACME", "x", kMessageGoodbye),
+                        SourceFor(1900));
     EXPECT_EQ(Ips(registry.Snapshot()), (std::vector<std::string>{"198.18.0.2"}));
 }
 
 TEST_F(DispatchTest, HandOverCallsTheInstalledHandler) {
     SetFoundDeviceHandler(DispatchFoundDevice);
-    HandFoundDevice(MakeRecord("A", "198.18.0.1"), 67);
+    HandFoundDevice(MakeRecord("A", "198.18.0.1"), SourceFor(67));
     EXPECT_EQ(CDeviceRegistry::GetInstance().Snapshot().size(), 1u);
     SetFoundDeviceHandler(nullptr);
-    HandFoundDevice(MakeRecord("B", "198.18.0.2"), 67);
+    HandFoundDevice(MakeRecord("B", "198.18.0.2"), SourceFor(67));
     EXPECT_EQ(CDeviceRegistry::GetInstance().Snapshot().size(), 1u);
 }
 

@@ -36,11 +36,11 @@ TEST(HandOverTest, LogsFourLinesAroundTheHandler) {
     fs::remove(path);
     SetLogFilePath(path.c_str());
     static std::vector<std::string> seen;
-    SetFoundDeviceHandler([](const DeviceRecord& record, int port) {
-        seen.push_back(std::string(RecordText(record.szId)) + "@" + std::to_string(port));
+    SetFoundDeviceHandler([](const DeviceRecord& record, const ReplySource& source) {
+        seen.push_back(std::string(RecordText(record.szId)) + "@" + std::to_string(source.port));
     });
     ::testing::internal::CaptureStdout();
-    HandFoundDevice(MakeRecord("uuid-7", "198.18.0.5"), 1530);
+    HandFoundDevice(MakeRecord("uuid-7", "198.18.0.5"), SourceFor(1530));
     ::testing::internal::GetCapturedStdout();
     SetLogFilePath(nullptr);
     SetFoundDeviceHandler(nullptr);
@@ -75,7 +75,8 @@ TEST(HandOverTest, ConcurrentHandOversClearsAndSnapshotsStayConsistent) {
                     const std::string ip =
                         "198.18." + std::to_string(w) + "." + std::to_string(d + 1);
                     const int type = (round % 5 == 4) ? kMessageGoodbye : kMessageAlive;
-                    HandFoundDevice(MakeRecord("id-" + ip, ip, "KAVEM", "nas", type), 1530 + w);
+                    HandFoundDevice(MakeRecord("id-" + ip, ip, "KAVEM", "nas", type),
+                                    SourceFor(1530 + w));
                 }
             }
         });
@@ -104,7 +105,7 @@ TEST(HandOverTest, ConcurrentHandOversClearsAndSnapshotsStayConsistent) {
     for (int w = 0; w < kWorkers; ++w) {
         for (int d = 0; d < kDevicesPerWorker; ++d) {
             const std::string ip = "198.18." + std::to_string(w) + "." + std::to_string(d + 1);
-            HandFoundDevice(MakeRecord("id-" + ip, ip), 1530 + w);
+            HandFoundDevice(MakeRecord("id-" + ip, ip), SourceFor(1530 + w));
         }
     }
     EXPECT_EQ(registry.Snapshot().size(), static_cast<std::size_t>(kWorkers * kDevicesPerWorker));

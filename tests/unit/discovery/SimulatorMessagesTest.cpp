@@ -40,30 +40,36 @@ TEST(SimulatorMessages, SizedSsdpReplyNeedsItsLastByte) {
     const std::string reply = BuildSizedSsdpReply(Device(), 1024);
     ASSERT_EQ(reply.size(), 1024u);
     DeviceRecord record;
-    ASSERT_TRUE(ReadSsdpMessage(reply.data(), reply.size(), "198.18.1.10", record));
+    ASSERT_EQ(ReadSsdpMessage(reply.data(), reply.size(), "198.18.1.10", record),
+              SsdpMessageResult::kDevice);
     EXPECT_EQ(RecordText(record.szId), "A1");
-    EXPECT_FALSE(ReadSsdpMessage(reply.data(), reply.size() - 1, "198.18.1.10", record));
+    EXPECT_EQ(ReadSsdpMessage(reply.data(), reply.size() - 1, "198.18.1.10", record),
+              SsdpMessageResult::kMalformed);
     EXPECT_EQ(BuildSsdpReply(Device(), DeviceFault::kSize1025).size(), 1025u);
 }
 
 TEST(SimulatorMessages, SsdpFaults) {
     DeviceRecord record;
     const std::string good = BuildSsdpReply(Device(), DeviceFault::kNone);
-    ASSERT_TRUE(ReadSsdpMessage(good.data(), good.size(), "x", record));
+    ASSERT_EQ(ReadSsdpMessage(good.data(), good.size(), "x", record), SsdpMessageResult::kDevice);
     EXPECT_EQ(RecordText(record.szIP), "198.18.1.10");
     EXPECT_EQ(RecordText(record.szExtra), "1.05");
     const std::string noLocation = BuildSsdpReply(Device(), DeviceFault::kNoLocation);
-    ASSERT_TRUE(ReadSsdpMessage(noLocation.data(), noLocation.size(), "198.18.9.9", record));
+    ASSERT_EQ(ReadSsdpMessage(noLocation.data(), noLocation.size(), "198.18.9.9", record),
+              SsdpMessageResult::kDevice);
     EXPECT_EQ(RecordText(record.szIP), "198.18.9.9");
     const std::string noPort = BuildSsdpReply(Device(), DeviceFault::kLocationNoPort);
-    ASSERT_TRUE(ReadSsdpMessage(noPort.data(), noPort.size(), "x", record));
+    ASSERT_EQ(ReadSsdpMessage(noPort.data(), noPort.size(), "x", record),
+              SsdpMessageResult::kDevice);
     EXPECT_TRUE(RecordText(record.szIP).starts_with("198.18.1.10/description.xml"));
     const std::string noFirmware = BuildSsdpReply(Device(), DeviceFault::kServerNoFirmware);
-    EXPECT_FALSE(ReadSsdpMessage(noFirmware.data(), noFirmware.size(), "x", record));
+    EXPECT_EQ(ReadSsdpMessage(noFirmware.data(), noFirmware.size(), "x", record),
+              SsdpMessageResult::kForeign);
     const std::string noRoot = BuildSsdpNotify(Device(), true, {}, DeviceFault::kNoRootDevice);
-    EXPECT_FALSE(ReadSsdpMessage(noRoot.data(), noRoot.size(), "x", record));
+    EXPECT_EQ(ReadSsdpMessage(noRoot.data(), noRoot.size(), "x", record),
+              SsdpMessageResult::kForeign);
     const std::string tab = BuildSsdpNotify(Device(), false, {"\t", ""}, DeviceFault::kNone);
-    ASSERT_TRUE(ReadSsdpMessage(tab.data(), tab.size(), "x", record));
+    ASSERT_EQ(ReadSsdpMessage(tab.data(), tab.size(), "x", record), SsdpMessageResult::kDevice);
     EXPECT_EQ(record.nType, kMessageGoodbye);
 }
 

@@ -40,7 +40,7 @@ std::string Notify(const std::string& nts) {
 struct SsdpCase {
     const char* name;
     std::string text;
-    bool read;
+    SsdpMessageResult result;
     // Expected fields when read: id, ip, os version, vendor, host, product, extra, type.
     std::string id = "abc-1";
     std::string ip = "192.168.1.20";
@@ -52,17 +52,21 @@ struct SsdpCase {
     int type = kMessageReply;
 };
 
-SsdpCase Dropped(const char* name, std::string text) {
-    return {name, std::move(text), false};
+SsdpCase Foreign(const char* name, std::string text) {
+    return {name, std::move(text), SsdpMessageResult::kForeign};
+}
+
+SsdpCase Malformed(const char* name, std::string text) {
+    return {name, std::move(text), SsdpMessageResult::kMalformed};
 }
 
 SsdpCase Read(const char* name, std::string text) {
-    return {name, std::move(text), true};
+    return {name, std::move(text), SsdpMessageResult::kDevice};
 }
 
 template <typename Change>
 SsdpCase Read(const char* name, std::string text, Change change) {
-    SsdpCase c{name, std::move(text), true};
+    SsdpCase c{name, std::move(text), SsdpMessageResult::kDevice};
     change(c);
     return c;
 }
@@ -82,11 +86,11 @@ std::vector<SsdpCase> Cases() {
         Read("LocationWithoutPort",
              Message({kStatus, "LOCATION: http://192.168.1.20/description.xml", kServer, kUsn}),
              [](SsdpCase& c) { c.ip = "192.168.1.20/description.xml\r\nS"; }),
-        Dropped("LocationWithoutColonBehind",
-                Message({kStatus, kServer, kUsn, "LOCATION: http//192.168.1.20/d.xml"})),
-        Dropped("LocationWithoutSlashes",
-                Message({kStatus, "LOCATION: 192.168.1.20:8080", kServer, kUsn})),
-        Dropped("NoFirmwareToken",
+        Malformed("LocationWithoutColonBehind",
+                  Message({kStatus, kServer, kUsn, "LOCATION: http//192.168.1.20/d.xml"})),
+        Malformed("LocationWithoutSlashes",
+                  Message({kStatus, "LOCATION: 192.168.1.20:8080", kServer, kUsn})),
+        Foreign("NoFirmwareToken",
                 Message({kStatus, kLocation, "SERVER: Linux/5.1, UPnP/1.0, KAVEM/nas1/P1", kUsn})),
         Read("TokenOutsideServer",
              Message({kStatus, kLocation, "SERVER: Linux/5.1, UPnP/1.0, KAVEM/nas1/P1",
@@ -124,12 +128,12 @@ std::vector<SsdpCase> Cases() {
              [](SsdpCase& c) { c.vendor = c.host = c.product = c.extra = ""; }),
         Read("IdentityCutTo31", Message({kStatus, kLocation, kServer, "USN: uuid:" + k40 + "::x"}),
              [](SsdpCase& c) { c.id = k40.substr(0, 31); }),
-        Dropped("NoUsn", Message({kStatus, kLocation, kServer, kSt})),
-        Dropped("UsnWithoutUuid", Message({kStatus, kLocation, kServer, "USN: abc-1::upnp"})),
-        Dropped("UuidWithoutEnd", Message({kStatus, kLocation, kServer, "USN: uuid:abc-1"})),
-        Dropped("OwnSearch", std::string(kSsdpSearchText)),
-        Dropped("SearchWithToken", "M-SEARCH * HTTP/1.1\r\n" + Reply()),
-        Dropped("LowerCaseStatus", "http/1.1 200 OK\r\n" + Reply().substr(kStatus.size() + 2)),
+        Malformed("NoUsn", Message({kStatus, kLocation, kServer, kSt})),
+        Malformed("UsnWithoutUuid", Message({kStatus, kLocation, kServer, "USN: abc-1::upnp"})),
+        Malformed("UuidWithoutEnd", Message({kStatus, kLocation, kServer, "USN: uuid:abc-1"})),
+        Foreign("OwnSearch", std::string(kSsdpSearchText)),
+        Foreign("SearchWithToken", "M-SEARCH * HTTP/1.1\r\n" + Reply()),
+        Foreign("LowerCaseStatus", "http/1.1 200 OK\r\n" + Reply().substr(kStatus.size() + 2)),
         Read("Alive", Notify("NTS: ssdp:alive"), [](SsdpCase& c) { c.type = kMessageAlive; }),
         Read("AliveWithoutBlank", Notify("NTS:ssdp:alive"),
              [](SsdpCase& c) { c.type = kMessageAlive; }),
@@ -141,12 +145,12 @@ std::vector<SsdpCase> Cases() {
              kNotify + "\r\n" + kLocation + "\r\n" + kNt + "\r\n" + kServer + "\r\n" + kUsn +
                  "\r\nNTS:",
              [](SsdpCase& c) { c.type = kMessageOther; }),
-        Dropped("NotifyWithoutRootDevice",
+        Foreign("NotifyWithoutRootDevice",
                 Message({kNotify, kLocation, "NT: urn:x", "NTS: ssdp:alive", kServer,
                          "USN: uuid:abc-1::urn:x"})),
-        Dropped("NotifyWithoutNts", Message({kNotify, kLocation, kNt, kServer, kUsn})),
+        Malformed("NotifyWithoutNts", Message({kNotify, kLocation, kNt, kServer, kUsn})),
         // The text ends at its first zero byte.
-        Dropped("ZeroByteBeforeToken", std::string("HTTP/1.1 200 OK\r\n\0", 18) + Reply()),
+        Foreign("ZeroByteBeforeToken", std::string("HTTP/1.1 200 OK\r\n\0", 18) + Reply()),
     };
 }
 
@@ -158,8 +162,10 @@ TEST_P(SsdpTable, ReadsTheMessage) {
     const auto bytes = std::make_unique<char[]>(c.text.size());
     std::copy(c.text.begin(), c.text.end(), bytes.get());
     DeviceRecord record;
-    ASSERT_EQ(ReadSsdpMessage(bytes.get(), c.text.size(), kSender, record), c.read);
-    if (!c.read) {
+    ASSERT_EQ(ReadSsdpMessage(bytes.get(), c.text.size(), kSender, record), c.result);
+    if (c.result != SsdpMessageResult::kDevice) {
+        EXPECT_TRUE(RecordText(record.szId).empty());
+        EXPECT_TRUE(RecordText(record.szIP).empty());
         return;
     }
     EXPECT_EQ(RecordText(record.szId), c.id);
@@ -185,7 +191,9 @@ TEST(SsdpMessageReader, EveryPrefixStaysInsideItsBytes) {
         const auto bytes = std::make_unique<char[]>(size + 1);
         std::copy(text.begin(), text.begin() + static_cast<long>(size), bytes.get());
         DeviceRecord record;
-        EXPECT_EQ(ReadSsdpMessage(bytes.get(), size, kSender, record), size >= needed) << size;
+        EXPECT_EQ(ReadSsdpMessage(bytes.get(), size, kSender, record) == SsdpMessageResult::kDevice,
+                  size >= needed)
+            << size;
     }
 }
 

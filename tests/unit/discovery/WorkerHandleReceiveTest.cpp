@@ -18,7 +18,7 @@ namespace {
 std::mutex handedLock;
 std::vector<DeviceRecord> handed;
 
-void RecordHandOver(const DeviceRecord& record, int /*port*/) {
+void RecordHandOver(const DeviceRecord& record, const ReplySource& /*source*/) {
     std::lock_guard lock(handedLock);
     handed.push_back(record);
 }

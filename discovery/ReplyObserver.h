@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "discovery/DeviceRecord.h"
+
+// Which search heard a datagram: the kind of worker and the socket it came in on.
+enum class SearchKind {
+    kBroadcast,  // the broadcast query's worker (port 67)
+    kGroup,      // the SSDP worker on the private group (port 1900)
+    kInterface,  // an SSDP worker bound to one local address (ports 1530, 1550, ...)
+};
+
+// Where one datagram came from. The texts are views into the receiving worker's own data and
+// live only as long as the call that is given them: an observer copies what it keeps.
+struct ReplySource {
+    std::string_view sender;        // the datagram's sender, dotted IPv4
+    SearchKind kind;                //
+    std::string_view localAddress;  // the receiving socket's local address; empty: any
+    int port;                       // the receiving worker's port (as in its log lines)
+};
+
+// What became of one datagram that a worker read.
+enum class ReplyVerdict {
+    kAdded,              // a new registry entry
+    kUpdated,            // replaced the entry with the same address
+    kUnchanged,          // the same device as the entry with its address
+    kRemoved,            // a good-bye removed the entry with its identity
+    kIgnored,            // a good-bye of a device not listed, or a message of another type
+    kVendorNotAccepted,  // read, but not of an accepted vendor
+    kSourceBound,        // refused: its sender has added as many entries as one sender may
+    kRegistryFull,       // refused: the registry holds as many entries as it may
+    kDuplicate,          // the worker's repeat check dropped it
+    kMalformed,          // a reply of the family's kind that could not be read
+    kForeign,            // not a device message of the family (other SSDP traffic, queries)
+};
+
+// Short lower-case names for output: "broadcast", "group", "interface".
+const char* SearchKindName(SearchKind kind);
+// "added", "updated", "unchanged", "removed", "ignored", "vendor not accepted",
+// "source bound", "registry full", "duplicate", "malformed", "foreign".
+const char* ReplyVerdictName(ReplyVerdict verdict);
+
+// True for the verdicts of a reply that the registry took (added, updated, unchanged).
+bool IsAccepted(ReplyVerdict verdict);
+
+// record: what was read (all empty for malformed and foreign datagrams).
+using ReplyObserver = std::function<void(const ReplySource& source, ReplyVerdict verdict,
+                                         const DeviceRecord& record)>;
+
+// Set once before discovery starts (nothing is observed by default). The observer is called
+// on the workers' receive threads, several at once, and must be quick and thread-safe; calls
+// for one worker come in the order its datagrams were read. An empty function switches
+// observing off again; never change it while workers run.
+void SetReplyObserver(ReplyObserver observer);
+
+// Tells the observer, if one is set, of one datagram's verdict. Costs one atomic load when
+// none is.
+void ReportReply(const ReplySource& source, ReplyVerdict verdict, const DeviceRecord& record);
