@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/FarsweepDlg.h"
+#include "app/InstanceName.h"
 #include "app/WorkingFolder.h"
 #include "discovery/DeviceRegistry.h"
 #include "discovery/SearchCoordinator.h"

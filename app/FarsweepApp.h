@@ -23,8 +23,5 @@ private:
     CSingleInstance m_instance;
 };
 
-// The single-instance name, also the main dialog's title.
-inline constexpr char kInstanceName[] = "Lumisca";
-
 // The start-up failure message for a language index.
 QString StartupFailureMessage(int languageIndex);

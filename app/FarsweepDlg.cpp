@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 
 #include "app/DeviceActions.h"
-#include "app/FarsweepApp.h"
+#include "app/InstanceName.h"
 #include "app/UiTrace.h"
 #include "app/WorkingFolder.h"
 #include "discovery/DeviceRegistry.h"
