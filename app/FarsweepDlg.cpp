@@ -22,6 +22,7 @@
 #include "platform/LocalText.h"
 #include "platform/ShareMatch.h"
 #include "platform/WindowFront.h"
+#include "platform/WindowPlacement.h"
 #include "skin/buttons/BasicButton.h"
 #include "skin/creation/LayoutCreationPasses.h"
 #include "skin/frame/BasicCtrl.h"
@@ -88,6 +89,10 @@ bool CFarsweepDlg::OnInitDialog() {
     setWindowIcon(m_hIcon);
     LoadLayoutFile(QString::fromUtf16(kWorkFolderName) + QString::fromUtf16(kLayoutFileName),
                    kDialogId, QString::fromUtf16(kLayoutVariant));
+    // The whole look is drawn for the layout's size: a maximised or stretched window would show
+    // it in a corner of black.
+    setFixedSize(size());
+    LeavePlacementToWindowManager(this);
     SetUiState(UI_INITIAL);
     setWindowTitle(QString::fromLatin1(kInstanceName));
     InitDeviceListColumns();

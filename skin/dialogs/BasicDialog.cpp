@@ -59,13 +59,13 @@ void CBasicDialog::ApplyDialogLayout() {
     OnCtlColor(this);
 
     // The window keeps its position and takes the layout's size; a non-zero x or y of the layout
-    // adds to the size.
+    // adds to the size. It is not moved to where it is: before the first show that would state a
+    // position of its own, and the window manager would no longer place it.
     const QPoint at = pos();
     LayoutRect& placed = m_dialogInfo.DialogPos;
     const int width = placed.right;
     const int height = placed.bottom;
     placed = LayoutRect{at.x(), at.y(), at.x() + width, at.y() + height};
-    move(at);
     resize(width, height);
     update();
 }

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <unistd.h>
+
+#include "platform/XcbClient.h"
+#include "tests/e2e/E2eDesktop.h"
+#include "tests/e2e/E2eSession.h"
+#include "tests/support/TestApplication.h"
+
+namespace {
+
+const QStringList kDevices{
+    "address=198.18.1.10 id=wm-1 host=office-nas vendor=KAVEM product=KN-220",
+};
+constexpr int kWindowTimeoutMs = 20000;
+// The display is 800 x 600; the dialog 328 x 245.
+constexpr QPoint kCentred((800 - 328) / 2, (600 - 245) / 2);
+
+// Openbox with its placement written out: windows that state no position go to the centre of
+// the free area, which on an empty screen is the centre of the screen.
+constexpr char kOpenboxConfig[] = R"(<?xml version="1.0"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <placement><policy>Smart</policy><center>yes</center><monitor>Primary</monitor></placement>
+  <desktops><number>1</number></desktops>
+</openbox_config>
+)";
+
+class WindowManagerE2e : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(geteuid(), 0u) << "the e2e tests need root for their test LAN";
+        ASSERT_TRUE(m_desktop.Start());
+        m_options.display = m_desktop.Display();
+        ASSERT_TRUE(StartWindowManager());
+        ASSERT_TRUE(m_session.Up(kDevices));
+    }
+
+    void TearDown() override {
+        m_manager.terminate();
+        m_manager.waitForFinished(5000);
+    }
+
+    bool StartWindowManager() {
+        const QString config = m_config.filePath("rc.xml");
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly) || file.write(kOpenboxConfig) < 0) {
+            return false;
+        }
+        file.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_desktop.Display());
+        m_manager.setProcessEnvironment(env);
+        m_manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_manager.start("openbox", {"--config-file", config});
+        m_manager.waitForStarted();
+        // Running once it names itself on the root window.
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && m_manager.state() == QProcess::Running) {
+            if (m_desktop.RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
+                    .contains("window id")) {
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    qulonglong StartAndFindWindow() {
+        m_pProgram = m_session.StartProgram(m_options);
+        return m_desktop.WaitForWindow("Lumisca", kWindowTimeoutMs);
+    }
+
+    // Lines of xprop about the window's properties.
+    QString Properties(qulonglong window, const QStringList& names) const {
+        return m_desktop.RunTool("xprop", QStringList{"-id", QString::number(window)} + names);
+    }
+
+    CTestApplication<QCoreApplication> m_app;
+    CE2eDesktop m_desktop;
+    CE2eSession m_session;
+    CE2eSession::Options m_options;
+    QTemporaryDir m_config;
+    QProcess m_manager;
+    QProcess* m_pProgram = nullptr;
+};
+
+TEST_F(WindowManagerE2e, ManagerPlacesTheDialogWhichKeepsItsSizeTypeAndModality) {
+    const qulonglong window = StartAndFindWindow();
+    ASSERT_NE(window, 0u);
+    QThread::msleep(500);
+
+    // No position of its own, minimum = maximum = its size: the manager centres it.
+    const QString hints = Properties(window, {"WM_NORMAL_HINTS"});
+    EXPECT_FALSE(hints.contains("location")) << hints.toStdString();
+    EXPECT_TRUE(hints.contains("program specified minimum size: 328 by 245"))
+        << hints.toStdString();
+    EXPECT_TRUE(hints.contains("program specified maximum size: 328 by 245"))
+        << hints.toStdString();
+    EXPECT_EQ(m_desktop.Geometry(window), QRect(kCentred, QSize(328, 245)));
+
+    // A dialog, modal, borderless, as before.
+    const QString kind = Properties(window, {"_NET_WM_WINDOW_TYPE", "_NET_WM_STATE"});
+    EXPECT_TRUE(kind.contains("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG"))
+        << kind.toStdString();
+    EXPECT_TRUE(kind.contains("_NET_WM_STATE_MODAL")) << kind.toStdString();
+
+    // Asked to maximise, the manager keeps it at its size.
+    qputenv("DISPLAY", m_desktop.Display().toLocal8Bit());
+    xcb_window_t root = 0;
+    const XcbConnection connection = ConnectToDisplay(root);
+    ASSERT_TRUE(connection);
+    xcb_connection_t* c = connection.get();
+    SendRootMessage(c, root, static_cast<xcb_window_t>(window), InternAtom(c, "_NET_WM_STATE"),
+                    {1, InternAtom(c, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                     InternAtom(c, "_NET_WM_STATE_MAXIMIZED_HORZ"), kEwmhSourceUser, 0});
+    xcb_flush(c);
+    QThread::msleep(1000);
+    EXPECT_EQ(m_desktop.Geometry(window).size(), QSize(328, 245));
+}
+
+}  // namespace
