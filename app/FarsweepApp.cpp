@@ -20,6 +20,15 @@ CFarsweepApp::CFarsweepApp(int& argc, char** argv)
     setDesktopFileName(QStringLiteral("lumisca"));
 }
 
+namespace {
+
+// Why a search is off, also without the log.
+void PrintSearchProblem(const std::string& line) {
+    std::fprintf(stderr, "lumisca: %s\n", line.c_str());
+}
+
+}  // namespace
+
 QString StartupFailureMessage(int languageIndex) {
     switch (languageIndex) {
         case LANGUAGE_CHINESE_SIMPLIFIED:
@@ -58,6 +67,7 @@ bool CFarsweepApp::InitInstance() {
     }
     // The first use of the registry makes it, on this thread, before any worker exists.
     CDeviceRegistry::GetInstance();
+    ReportSearchProblems(PrintSearchProblem, applicationFilePath().toStdString());
     StartDiscovery();
 
     CFarsweepDlg dialog;

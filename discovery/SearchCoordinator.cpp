@@ -23,9 +23,38 @@ constexpr int kCommandPortStep = 20;
 std::vector<WorkerEntry>& workerList = *new std::vector<WorkerEntry>;
 int nextCommandPort = kFirstCommandPort;
 
+// The last look at the local addresses, for the status.
+struct AddressLook {
+    std::vector<std::string> addresses;
+    std::string error;
+};
+AddressLook& lastAddressLook = *new AddressLook;
+
+struct ProblemReport {
+    SearchProblemReport report = nullptr;
+    std::string programFile;
+    std::vector<std::string> reported;  // the lines that held at the last report
+};
+ProblemReport& problemReport = *new ProblemReport;
+
 void AddWorker(const std::string& key, CSearchDeviceThread* worker, int port, bool testCreate) {
     worker->Init(key, port, testCreate);
     workerList.push_back({key, worker});
+}
+
+void ReportNewProblems() {
+    if (problemReport.report == nullptr) {
+        return;
+    }
+    std::vector<std::string> lines =
+        DescribeSearchProblems(GetDiscoveryStatus(), problemReport.programFile);
+    for (const std::string& line : lines) {
+        const auto& seen = problemReport.reported;
+        if (std::find(seen.begin(), seen.end(), line) == seen.end()) {
+            problemReport.report(line);
+        }
+    }
+    problemReport.reported = std::move(lines);
 }
 
 bool HasWorkerFor(const std::string& address) {
@@ -42,6 +71,7 @@ void StartDiscovery() {
     AddWorker("", new CSearchDeviceMulticastThread, kSsdpPort, false);
     AddInterfaceWorkers();
     StartExtraSearches();
+    ReportNewProblems();
 }
 
 void SendSearchMessage() {
@@ -53,6 +83,7 @@ void SendSearchMessage() {
         entry.pWorker->SendSearch(query.data());
     }
     SendExtraSearches(workerList, query);
+    ReportNewProblems();
 }
 
 void StopDiscovery() {
@@ -81,6 +112,7 @@ void GetLocalIPv4Addresses(std::vector<std::string>& list) {
     list.clear();
     WriteLog("Get Current Local IP Info ");
     LocalAddressList found = ListLocalIPv4Addresses();
+    lastAddressLook = {found.addresses, found.error};
     if (!found.error.empty()) {
         WriteLog("Add To Mulitcast Group Error : %s   ", found.error.c_str());
         return;
@@ -93,4 +125,24 @@ void GetLocalIPv4Addresses(std::vector<std::string>& list) {
 
 const std::vector<WorkerEntry>& GetWorkerList() {
     return workerList;
+}
+
+DiscoveryStatus GetDiscoveryStatus() {
+    const std::vector<std::string>& present = lastAddressLook.addresses;
+    DiscoveryStatus status;
+    for (const WorkerEntry& entry : workerList) {
+        const CSearchDeviceThread::Outcome outcome = entry.pWorker->LastOutcome();
+        const SearchKind kind = entry.pWorker->Kind();
+        const bool gone = kind == SearchKind::kInterface &&
+                          std::find(present.begin(), present.end(), entry.strKey) == present.end();
+        status.searches.push_back({kind, entry.strKey, entry.pWorker->Port(), outcome.setUpError,
+                                   outcome.sendError, outcome.sent, gone});
+    }
+    status.noLocalAddress = present.empty();
+    status.addressError = lastAddressLook.error;
+    return status;
+}
+
+void ReportSearchProblems(SearchProblemReport report, const std::string& programFile) {
+    problemReport = {report, programFile, {}};
 }

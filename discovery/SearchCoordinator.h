@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "discovery/SearchStatus.h"
+
 class CSearchDeviceThread;
 
 // Starts, drives and stops the search workers: the broadcast worker (port 67), the SSDP worker
@@ -36,3 +38,13 @@ void GetLocalIPv4Addresses(std::vector<std::string>& list);
 
 // The workers in creation order: broadcast, SSDP, then per-interface.
 const std::vector<WorkerEntry>& GetWorkerList();
+
+// What each search could do at its last set-up and its last send, and whether local
+// addresses were found; DescribeSearchProblems turns it into lines.
+DiscoveryStatus GetDiscoveryStatus();
+
+// Where the lines of DescribeSearchProblems go as they appear, after start and after each set
+// of searches: each line once, again only after it held no more. Set before StartDiscovery;
+// null (the default) reports nothing.
+using SearchProblemReport = void (*)(const std::string& line);
+void ReportSearchProblems(SearchProblemReport report, const std::string& programFile);

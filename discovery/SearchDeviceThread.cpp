@@ -57,6 +57,10 @@ boost::system::error_code ToErrorCode(const std::system_error& error) {
     return {error.code().value(), boost::system::system_category()};
 }
 
+std::error_code ToStdError(const boost::system::error_code& ec) {
+    return ec ? std::error_code(ec.value(), std::system_category()) : std::error_code();
+}
+
 // Inside a catch block: the description of what was thrown.
 std::string DescribeCurrentException() {
     try {
@@ -103,6 +107,7 @@ bool CSearchDeviceThread::CreateSocketAndThread(const SocketSetUp& setUp) {
     boost::system::error_code ec;
     try {
         if (OpenAndBind(setUp, ec) && StartReceiveThread(ec)) {
+            RecordSetUp({});
             return true;
         }
     } catch (const std::system_error& error) {
@@ -115,6 +120,7 @@ bool CSearchDeviceThread::CreateSocketAndThread(const SocketSetUp& setUp) {
         boost::system::error_code ignored;
         socket.close(ignored);
     }
+    RecordSetUp(ec);
     if (closedForGood) {
         return false;  // an Exit came first: stay closed, nothing to report
     }
@@ -226,9 +232,23 @@ void CSearchDeviceThread::SendDatagram(const void* data, std::size_t size,
     std::lock_guard lock(workerLock);
     if (!socket.is_open()) {
         ec = boost::asio::error::bad_descriptor;
+        outcome.sendError = ToStdError(ec);
+        outcome.sent = false;
         return;
     }
     socket.send_to(boost::asio::buffer(data, size), destination, 0, ec);
+    outcome.sendError = ToStdError(ec);
+    outcome.sent = !ec;
+}
+
+void CSearchDeviceThread::RecordSetUp(const boost::system::error_code& ec) {
+    std::lock_guard lock(workerLock);
+    outcome.setUpError = ToStdError(ec);
+}
+
+CSearchDeviceThread::Outcome CSearchDeviceThread::LastOutcome() {
+    std::lock_guard lock(workerLock);
+    return outcome;
 }
 
 void CSearchDeviceThread::SendDatagramNow(const void* data, std::size_t size,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
@@ -47,6 +48,15 @@ public:
                          const boost::asio::ip::udp::endpoint& destination,
                          boost::system::error_code& ec);
 
+    // Why the socket could not be set up (empty while it is), and what became of the last
+    // search: sent, or why not. For the coordinator's status of its searches.
+    struct Outcome {
+        std::error_code setUpError;
+        std::error_code sendError;
+        bool sent = false;
+    };
+    Outcome LastOutcome();
+
 protected:
     // What distinguishes the kinds' socket set-up; everything else is shared.
     struct SocketSetUp {
@@ -77,6 +87,8 @@ protected:
     bool TakeIfNewDevice(const DeviceRecord& record, bool clearOnRepeat);
     // Where a datagram from sender came in: this worker's kind, local address and port.
     ReplySource SourceOf(const std::string& sender) const;
+    // Keeps the set-up's result for LastOutcome (empty: set up).
+    void RecordSetUp(const boost::system::error_code& ec);
 
     static constexpr int kMaxCreateRetries = 20;
     static constexpr const char* kCreateLogFormat =
@@ -100,6 +112,7 @@ protected:
     // Guards lastDevice and the socket's opening, configuring, binding, sending and closing.
     // The waiting receive runs without it (on its own descriptor, see Run).
     std::mutex workerLock;
+    Outcome outcome;  // under workerLock
 
 private:
     bool OpenAndBind(const SocketSetUp& setUp, boost::system::error_code& ec);

@@ -44,6 +44,13 @@ std::string WorkerLine(int port, const std::string& text) {
     return "SendThread " + std::to_string(port) + " : " + text;
 }
 
+// What the coordinator reported as search problems, in order.
+std::vector<std::string> reportedProblems;
+
+void CollectProblem(const std::string& line) {
+    reportedProblems.push_back(line);
+}
+
 class FaultLan : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,6 +69,7 @@ protected:
         simulator = std::make_unique<testlan::Simulator>(1, args);
         ASSERT_TRUE(simulator->WaitReady());
         setenv("LUMISCA_LOG", logPath.c_str(), 1);
+        ReportSearchProblems(CollectProblem, "/usr/bin/lumisca");
     }
 
     void TearDown() override {
@@ -106,6 +114,12 @@ TEST_F(FaultLan, VanishedAddressLeavesItsWorkerWaitingAndTheOthersSearching) {
 
     ASSERT_EQ(AddressCommand("del", second), 0);
     EXPECT_TRUE(SearchFindsEveryDevice());
+    // Reported once, while the address is gone.
+    EXPECT_EQ(reportedProblems,
+              (std::vector<std::string>{"the SSDP search from " + second +
+                                        " (UDP port 1550) is off: " + second +
+                                        " is no longer an address of this machine; it searches "
+                                        "again once the address is back"}));
     usleep(500 * 1000);
     EXPECT_EQ(GetWorkerList().size(), 4u);
     EXPECT_EQ(CountLinesWith(logPath, WorkerLine(1550, "Send Search Device Error : ")), 1);
@@ -118,6 +132,8 @@ TEST_F(FaultLan, VanishedAddressLeavesItsWorkerWaitingAndTheOthersSearching) {
     EXPECT_TRUE(SearchFindsEveryDevice());
     EXPECT_TRUE(WaitUntil([&] { return CountLinesWith(logPath, HandOverLine(1550)) > 0; }));
     EXPECT_EQ(CountLinesWith(logPath, WorkerLine(1550, "Send Search Device Error : ")), 1);
+    EXPECT_EQ(reportedProblems.size(), 1u);
+    EXPECT_TRUE(AnySearchSent(GetDiscoveryStatus()));
     StopDiscovery();
 }
 
@@ -133,7 +149,22 @@ TEST_F(FaultLan, TakenBroadcastPortLeavesTheSsdpSearchesFindingEveryDevice) {
     StartDiscovery();
     EXPECT_EQ(CountLinesWith(logPath, WorkerLine(67, "Create Search Device Work Thread Error : ")),
               1);
+    const std::vector<std::string> portInUse = {
+        "the broadcast search (UDP port 67) is off: port 67 is in use by another program that "
+        "does not share it; see which with: ss -ulpn 'sport = :67'"};
+    EXPECT_EQ(reportedProblems, portInUse);
     EXPECT_TRUE(SearchFindsEveryDevice());
+    // The failed send of the worker without a socket is no second problem.
+    EXPECT_EQ(reportedProblems, portInUse);
+    const DiscoveryStatus status = GetDiscoveryStatus();
+    ASSERT_EQ(status.searches.size(), 4u);
+    EXPECT_EQ(status.searches[0].setUpError, std::errc::address_in_use);
+    EXPECT_FALSE(status.searches[0].sent);
+    for (std::size_t i = 1; i < status.searches.size(); ++i) {
+        EXPECT_FALSE(status.searches[i].setUpError) << i;
+        EXPECT_TRUE(status.searches[i].sent) << i;
+    }
+    EXPECT_FALSE(status.noLocalAddress);
     for (const DeviceRecord& device : CDeviceRegistry::GetInstance().Snapshot()) {
         EXPECT_FALSE(RecordText(device.szOsVersion).empty()) << RecordText(device.szIP);
     }

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// The lines that say why a search is off: one per search that could not be set up or sent,
+// with its cause and its fix.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "discovery/SearchStatus.h"
+
+namespace {
+
+std::error_code Errno(std::errc value) {
+    return std::make_error_code(value);
+}
+
+SearchStatus Search(SearchKind kind, int port, const char* address = "") {
+    SearchStatus search;
+    search.kind = kind;
+    search.address = address;
+    search.port = port;
+    search.sent = true;
+    return search;
+}
+SearchStatus Broadcast() {
+    return Search(SearchKind::kBroadcast, 67);
+}
+SearchStatus Ssdp() {
+    return Search(SearchKind::kGroup, 1900);
+}
+SearchStatus FromAddress(const char* address, int port) {
+    return Search(SearchKind::kInterface, port, address);
+}
+
+DiscoveryStatus Status(std::vector<SearchStatus> searches, bool noLocalAddress = false,
+                       std::string addressError = "") {
+    DiscoveryStatus status;
+    status.searches = std::move(searches);
+    status.noLocalAddress = noLocalAddress;
+    status.addressError = std::move(addressError);
+    return status;
+}
+
+SearchStatus NotSetUp(SearchStatus search, std::errc error) {
+    search.setUpError = Errno(error);
+    search.sendError = Errno(std::errc::bad_file_descriptor);
+    search.sent = false;
+    return search;
+}
+
+SearchStatus AddressGone(SearchStatus search) {
+    search.addressGone = true;
+    return search;
+}
+
+// Set up, but no search asked of it yet.
+SearchStatus Unasked(SearchStatus search) {
+    search.sent = false;
+    return search;
+}
+
+SearchStatus NotSent(SearchStatus search, std::errc error) {
+    search.sendError = Errno(error);
+    search.sent = false;
+    return search;
+}
+
+struct ProblemCase {
+    const char* name;
+    DiscoveryStatus status;
+    std::vector<std::string> lines;
+    bool anySent;
+};
+
+void PrintTo(const ProblemCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SearchProblems : public ::testing::TestWithParam<ProblemCase> {};
+
+TEST_P(SearchProblems, NameEachSearchThatIsOffWithItsCauseAndFix) {
+    const ProblemCase& c = GetParam();
+    EXPECT_EQ(DescribeSearchProblems(c.status, "/opt/lumisca/bin/lumisca"), c.lines);
+    EXPECT_EQ(AnySearchSent(c.status), c.anySent);
+}
+
+const std::string kNoPrivilege =
+    "the broadcast search (UDP port 67) is off: binding port 67 needs a privilege that this "
+    "program does not have; grant it once with: sudo setcap cap_net_bind_service=ep "
+    "'/opt/lumisca/bin/lumisca'";
+const std::string kSsdpPortInUse =
+    "the SSDP search on the group 239.143.255.250 (UDP port 1900) is off: port 1900 is in use by "
+    "another program that does not share it; see which with: ss -ulpn 'sport = :1900'";
+const std::string kNoAddress =
+    "the SSDP searches from the local addresses are off: this machine has no IPv4 address on an "
+    "interface that is up; connect to a network";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchProblems,
+    ::testing::Values(
+        ProblemCase{
+            "AllWentOut", Status({Broadcast(), Ssdp(), FromAddress("198.18.0.1", 1530)}), {}, true},
+        ProblemCase{"NothingAskedYet", Status({Unasked(Broadcast()), Unasked(Ssdp())}), {}, false},
+        ProblemCase{"NoPrivilegeForPort67",
+                    Status({NotSetUp(Broadcast(), std::errc::permission_denied), Ssdp(),
+                            FromAddress("198.18.0.1", 1530)}),
+                    {kNoPrivilege},
+                    true},
+        ProblemCase{"Port1900InUse",
+                    Status({Broadcast(), NotSetUp(Ssdp(), std::errc::address_in_use),
+                            FromAddress("198.18.0.1", 1530)}),
+                    {kSsdpPortInUse},
+                    true},
+        ProblemCase{"AddressGone",
+                    Status({Broadcast(), Ssdp(),
+                            AddressGone(NotSent(FromAddress("198.18.0.5", 1550),
+                                                std::errc::network_unreachable)),
+                            AddressGone(NotSetUp(FromAddress("198.18.0.6", 1570),
+                                                 std::errc::address_not_available))}),
+                    {"the SSDP search from 198.18.0.5 (UDP port 1550) is off: 198.18.0.5 is no "
+                     "longer an address of this machine; it searches again once the address is "
+                     "back",
+                     "the SSDP search from 198.18.0.6 (UDP port 1570) is off: 198.18.0.6 is no "
+                     "longer an address of this machine; it searches again once the address is "
+                     "back"},
+                    true},
+        ProblemCase{"NoAddressAndNoRoute",
+                    Status({NotSetUp(Broadcast(), std::errc::operation_not_permitted),
+                            NotSent(Ssdp(), std::errc::network_unreachable)},
+                           true),
+                    {kNoPrivilege,
+                     "the SSDP search on the group 239.143.255.250 (UDP port 1900) sent nothing: "
+                     "the network is unreachable (no route to 239.143.255.250); connect to a "
+                     "network or add a default route",
+                     kNoAddress},
+                    false},
+        ProblemCase{"BroadcastRefusedByAFilter",
+                    Status({NotSent(Broadcast(), std::errc::operation_not_permitted), Ssdp()}),
+                    {"the broadcast search (UDP port 67) sent nothing: sending to "
+                     "255.255.255.255 was refused, most likely by a packet filter; allow UDP to "
+                     "it"},
+                    true},
+        ProblemCase{"OtherCausesNameTheSystemsWords",
+                    Status({NotSetUp(Broadcast(), std::errc::too_many_files_open),
+                            NotSent(Ssdp(), std::errc::no_buffer_space)}),
+                    {"the broadcast search (UDP port 67) is off: its socket could not be set up: " +
+                         Errno(std::errc::too_many_files_open).message(),
+                     "the SSDP search on the group 239.143.255.250 (UDP port 1900) sent nothing: "
+                     "its search could not be sent: " +
+                         Errno(std::errc::no_buffer_space).message()},
+                    false},
+        ProblemCase{"AddressesNotListed",
+                    Status({Broadcast(), Ssdp()}, true, "Cannot allocate memory"),
+                    {"the SSDP searches from the local addresses are off: the addresses could not "
+                     "be listed: Cannot allocate memory"},
+                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
