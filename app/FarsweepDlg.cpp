@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/FarsweepDlg.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QJsonArray>
 #include <QKeyEvent>
@@ -98,6 +99,10 @@ bool CFarsweepDlg::OnInitDialog() {
     InitDeviceListColumns();
     RebuildDeviceList();
     OnRefresh();
+    // A keyboard user starts on the devices, not on the close button.
+    if (IsLayoutReady()) {
+        m_pDeviceList->setFocus(Qt::OtherFocusReason);
+    }
     return true;
 }
 
@@ -123,6 +128,7 @@ void CFarsweepDlg::BindLayoutCtrls() {
     }
     if (m_pDeviceList) {
         m_pDeviceList->viewport()->installEventFilter(this);
+        m_pDeviceList->installEventFilter(this);
     }
 }
 
@@ -337,7 +343,29 @@ void CFarsweepDlg::OnDeviceListDblClick() {
     }
 }
 
+bool CFarsweepDlg::OnDeviceListKey(QKeyEvent* key) {
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && GetSelectedRow() != -1) {
+        OnLogIn();
+        return true;
+    }
+    // The list takes the key first (moving its selection or passing it on to the dialog); a
+    // selection it moved sets the buttons as a click leaving that selection would.
+    const int before = GetSelectedRow();
+    m_bListTakesKey = true;
+    QCoreApplication::sendEvent(m_pDeviceList, key);
+    m_bListTakesKey = false;
+    if (GetSelectedRow() != before) {
+        OnDeviceListClick();
+    }
+    return true;
+}
+
 bool CFarsweepDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (m_pDeviceList && watched == m_pDeviceList && event->type() == QEvent::KeyPress &&
+        !m_bListTakesKey) {
+        return OnDeviceListKey(static_cast<QKeyEvent*>(event));
+    }
     if (m_pDeviceList && watched == m_pDeviceList->viewport()) {
         // As in a report list view, a press beside the rows leaves no row selected.
         if (event->type() == QEvent::MouseButtonPress &&

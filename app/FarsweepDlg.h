@@ -12,6 +12,7 @@
 #include "skin/dialogs/BasicNoneBorderDlg.h"
 
 class CBasicButton;
+class QKeyEvent;
 class CBasicCtrl;
 class CStandardListCtrl;
 
@@ -63,6 +64,8 @@ public:
     void OnMyStorage();
     void OnDeviceListClick();
     void OnDeviceListDblClick();
+    // A key pressed while the list has the focus; true when it was handled here.
+    bool OnDeviceListKey(QKeyEvent* key);
     // A second copy started: come in front of the other windows without staying on top.
     void OnActivateInstance();
 
@@ -89,6 +92,7 @@ private:
     QIcon m_hIcon;
     QBasicTimer m_waitTimer;
     bool m_bPainted = false;
+    bool m_bListTakesKey = false;
     CStandardListCtrl* m_pDeviceList = nullptr;
     CBasicCtrl* m_pWaitText = nullptr;
     CBasicButton* m_pCloseButton = nullptr;

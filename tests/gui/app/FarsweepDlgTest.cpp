@@ -251,6 +251,49 @@ TEST_F(FarsweepDlgTest, DoubleClickOnARowOpensItsPageAndOnEmptySpaceNothing) {
     EXPECT_EQ(opener.m_urls, (QStringList{"http://198.18.0.10", "http://198.18.0.10"}));
 }
 
+// Keyboard only: the list has the focus from the start, arrows select and set the buttons as a
+// click would, Enter on a selected row logs in (and leaves the dialog open), Tab comes back to
+// the list, and Enter with no row selected still ends the dialog.
+TEST_F(FarsweepDlgTest, KeyboardSelectsARowAndEnterOnTheListLogsIn) {
+    WebPageRecorder opener;
+    m_answers = {Device("nas-a", "198.18.0.10", "P1"), Device("nas-b", "198.18.0.11", "P2")};
+    Open();
+    Tick(WAIT_TICKS);
+    ASSERT_EQ(Addresses(), (QStringList{"198.18.0.11", "198.18.0.10"}));
+    EXPECT_EQ(m_dialog->focusWidget(), List());
+    EXPECT_EQ(m_dialog->GetSelectedRow(), -1);
+
+    struct Step {
+        Qt::Key key;
+        int selected;
+    };
+    for (const Step& step : {Step{Qt::Key_Down, 0}, Step{Qt::Key_Down, 1}, Step{Qt::Key_Up, 0},
+                             Step{Qt::Key_End, 1}}) {
+        QTest::keyClick(List(), step.key);
+        EXPECT_EQ(m_dialog->GetSelectedRow(), step.selected);
+        EXPECT_TRUE(Button(2107)->isEnabled());
+        EXPECT_TRUE(Button(2109)->isEnabled());
+    }
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(List(), enter);
+    }
+    EXPECT_EQ(opener.m_urls, (QStringList{"http://198.18.0.10", "http://198.18.0.10"}));
+    EXPECT_TRUE(m_dialog->isVisible());
+
+    // Round the focus chain and back to the list.
+    bool backOnList = false;
+    for (int i = 0; i < 8 && !backOnList; ++i) {
+        QTest::keyClick(m_dialog->focusWidget(), Qt::Key_Tab);
+        backOnList = m_dialog->focusWidget() == List();
+    }
+    EXPECT_TRUE(backOnList);
+
+    List()->clearSelection();
+    QTest::keyClick(List(), Qt::Key_Return);
+    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_EQ(opener.m_urls.size(), 2);
+}
+
 // How wide the drawing in a cell is, inside its grid lines: the columns whose pixels differ from
 // the cell's top left.
 int InkedWidth(const QImage& image, QRect cell) {
