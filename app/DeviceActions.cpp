@@ -4,9 +4,8 @@
 #include <QUrl>
 
 #include "app/ShareBrowser.h"
+#include "platform/DeviceShares.h"
 #include "platform/FileManagerWindows.h"
-#include "platform/GvfsMounts.h"
-#include "platform/MountTable.h"
 #include "platform/ShareMatch.h"
 #include "platform/ShellActions.h"
 
@@ -23,7 +22,7 @@ void OpenDeviceStorage(const QString& address) {
     CloseShareWindows(address);
     DeleteShareConnections(address);
     DeleteMappedDrives(address);
-    CShareBrowser::GetInstance().Open(QStringLiteral("smb://") + address + u'/');
+    CShareBrowser::GetInstance().Open(DeviceShareLocation(address));
 }
 
 void CloseShareWindows(const QString& address) {
@@ -31,20 +30,19 @@ void CloseShareWindows(const QString& address) {
 }
 
 void DeleteShareConnections(const QString& address) {
-    for (const QString& uri : ListDeviceGvfsUris(address)) {
-        RunHiddenCommand(QStringLiteral("gio"),
-                         {QStringLiteral("mount"), QStringLiteral("-u"), uri});
+    for (const QString& connection : ListDeviceConnections(address)) {
+        DeleteConnection(connection);
     }
 }
 
 void DeleteMappedDrives(const QString& address) {
-    for (const QString& mountPoint : ReadDeviceMountPoints(address)) {
-        DeleteDriveMapping(mountPoint);
+    for (const QString& drive : ListDeviceDrives(address)) {
+        DeleteDriveMapping(drive);
     }
 }
 
-void DeleteDriveMapping(const QString& mountPoint) {
-    if (!mountPoint.isEmpty()) {
-        RunHiddenCommand(QStringLiteral("umount"), {mountPoint});
+void DeleteDriveMapping(const QString& drive) {
+    if (!drive.isEmpty()) {
+        DeleteDrive(drive);
     }
 }

@@ -10,12 +10,12 @@
 void OpenDeviceWebPage(const QString& address);
 
 // Clears away what is open towards the device, in this order: file manager windows that show
-// it, its GVFS mounts, its kernel SMB mounts; then opens smb://ADDRESS/ off this thread.
+// it, its connections, its mapped drives (on Linux: GVFS mounts, kernel SMB mounts); then opens
+// the device's share location off this thread.
 void OpenDeviceStorage(const QString& address);
 
-// The steps of OpenDeviceStorage. Every command starts with an argument vector, is not awaited,
-// and is followed by a short pause.
+// The steps of OpenDeviceStorage. What they start is not awaited (platform/DeviceShares.h).
 void CloseShareWindows(const QString& address);
 void DeleteShareConnections(const QString& address);
 void DeleteMappedDrives(const QString& address);
-void DeleteDriveMapping(const QString& mountPoint);
+void DeleteDriveMapping(const QString& drive);

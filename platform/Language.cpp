@@ -165,16 +165,6 @@ int LanguageIndexFromId(uint16_t languageId) {
     return LANGUAGE_ENGLISH;
 }
 
-uint16_t GetSystemDefaultLangId() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QString value = qEnvironmentVariable(variable);
-        if (!value.isEmpty()) {
-            return LanguageIdFromLocaleName(value);
-        }
-    }
-    return kEnglishUnitedStates;
-}
-
 int GetUiLanguageIndex() {
     return LanguageIndexFromId(GetSystemDefaultLangId());
 }

@@ -23,11 +23,11 @@ enum LanguageIndex : int {
     LANGUAGE_DUTCH = 12,
 };
 
-// Language index of the system language; asks the environment at every call.
+// Language index of the system language; asks the system at every call.
 int GetUiLanguageIndex();
 
-// The system language id from the environment's message locale (LC_ALL, LC_MESSAGES, LANG, the
-// first one set and not empty).
+// The system language id: on Linux from the environment's message locale (LC_ALL, LC_MESSAGES,
+// LANG, the first one set and not empty), on Windows the system's default language id.
 uint16_t GetSystemDefaultLangId();
 
 // Language id for a POSIX locale name such as "zh_HK.UTF-8" or "de_AT@euro"; 0x0409 (English,

@@ -15,6 +15,18 @@ QStringView AuthorityHost(QStringView authority) {
     return colon < 0 ? host : host.left(colon);
 }
 
+// text is `lead`, then exactly the address, then the end or `separator`.
+bool NamesHostAfter(QStringView text, QStringView lead, QStringView address, QChar separator) {
+    if (address.isEmpty() || !text.startsWith(lead)) {
+        return false;
+    }
+    const QStringView rest = text.mid(lead.size());
+    if (!rest.startsWith(address)) {
+        return false;
+    }
+    return rest.size() == address.size() || rest[address.size()] == separator;
+}
+
 }  // namespace
 
 bool IsPlainHostChar(QChar c) {
@@ -42,14 +54,11 @@ bool IsDeviceSmbUri(QStringView uri, QStringView address) {
 }
 
 bool IsDeviceMountSource(QStringView source, QStringView address) {
-    if (address.isEmpty() || !source.startsWith(u"//")) {
-        return false;
-    }
-    QStringView rest = source.mid(2);
-    if (!rest.startsWith(address)) {
-        return false;
-    }
-    return rest.size() == address.size() || rest[address.size()] == u'/';
+    return NamesHostAfter(source, u"//", address, u'/');
+}
+
+bool IsDeviceRemoteName(QStringView remoteName, QStringView address) {
+    return NamesHostAfter(remoteName, u"\\\\", address, u'\\');
 }
 
 bool TitleNamesDevice(QStringView title, QStringView address) {

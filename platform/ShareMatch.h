@@ -19,6 +19,10 @@ bool IsDeviceSmbUri(QStringView uri, QStringView address);
 // A kernel SMB mount source: //ADDRESS followed by the end or "/".
 bool IsDeviceMountSource(QStringView source, QStringView address);
 
+// A Windows network name (of a connection or a mapped drive): \\ADDRESS followed by the end
+// or a backslash.
+bool IsDeviceRemoteName(QStringView remoteName, QStringView address);
+
 // A window title that names the address as a whole word: no letter, digit, dot or hyphen
 // right before or after it.
 bool TitleNamesDevice(QStringView title, QStringView address);

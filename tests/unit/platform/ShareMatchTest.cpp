@@ -41,6 +41,27 @@ TEST(ShareMatch, SmbUriTable) {
     }
 }
 
+TEST(ShareMatch, RemoteNameTable) {
+    const MatchCase cases[] = {
+        {u"\\\\192.0.2.5\\public", true},
+        {u"\\\\192.0.2.5\\my share", true},
+        {u"\\\\192.0.2.5", true},
+        {u"\\\\192.0.2.50\\public", false},
+        {u"\\\\192.0.2.5.example\\public", false},
+        {u"\\\\192.0.2.5/public", false},
+        {u"\\192.0.2.5\\public", false},
+        {u"\\\\\\192.0.2.5\\public", false},
+        {u"//192.0.2.5/public", false},
+        {u"Z:", false},
+        {u"", false},
+    };
+    for (const MatchCase& c : cases) {
+        EXPECT_EQ(IsDeviceRemoteName(QStringView(c.text), QStringView(kAddress)), c.matches)
+            << QString::fromUtf16(c.text).toStdString();
+    }
+    EXPECT_FALSE(IsDeviceRemoteName(u"\\\\\\public", u""));
+}
+
 TEST(ShareMatch, MountSourceTable) {
     const MatchCase cases[] = {
         {u"//192.0.2.5/public", true},
