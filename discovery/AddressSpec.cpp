@@ -83,7 +83,7 @@ std::string AddHostName(const std::string& name, std::vector<std::uint32_t>& add
         }
     }
     if (ec || found == 0) {
-        return "the host name '" + name + "' does not resolve to an IPv4 address" +
+        return "'" + name + "' (a host name) does not resolve to an IPv4 address" +
                (ec ? " (" + ec.message() + ")" : "");
     }
     return {};

@@ -32,7 +32,12 @@ const char* const kFooter =
     "goes to standard error, so that standard output holds only the result).\n"
     "\n"
     "Port 67 needs privileges (e.g. cap_net_bind_service) and 1900 may be taken; a search whose\n"
-    "socket cannot be bound is logged and the others go on.";
+    "socket cannot be bound is logged and the others go on.\n"
+    "\n"
+    "Each search also sends the broadcast query to the broadcast address of every other local\n"
+    "network, and asks directly the devices found by earlier searches, which are remembered\n"
+    "in the user's cache folder (lumisca/remembered-devices); a remembered device that does\n"
+    "not answer is not listed.";
 
 constexpr std::size_t kHelpColumnWidth = 22;
 constexpr std::size_t kHelpWidth = 80;
@@ -140,6 +145,24 @@ void AddOptions(CLI::App& app, ScanOptions& options) {
                  "After the search, print one line per change of the device list (added, "
                  "updated, removed) as it happens, until interrupted (Ctrl+C, SIGTERM); then "
                  "print the final table. --timeout does not apply.")
+        ->excludes("--json");
+    app.add_option("--address", options.addresses,
+                   "Also ask SPEC directly, by unicast (the query and the M-SEARCH), to find "
+                   "devices on other subnets and across VPNs: an IPv4 address, a host name "
+                   "(resolved once) or a range up to a /16 such as 198.18.0.0/24. Repeatable. "
+                   "The asking is paced (see --rate); the wait of --timeout starts after it.")
+        ->type_name("SPEC")
+        ->allow_extra_args(false)
+        ->take_all();
+    app.add_option("--rate", options.rate,
+                   "Send the direct asking at N datagrams per second (default 2000, at most "
+                   "1000000).")
+        ->type_name("N")
+        ->check(CLI::Range(1.0, kMaxAskingRate).description(""));
+    app.add_flag("--forget", options.forget,
+                 "Forget the devices remembered from earlier searches (each search also asks "
+                 "them directly) and exit.")
+        ->excludes("--watch")
         ->excludes("--json");
 }
 

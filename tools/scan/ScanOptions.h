@@ -11,6 +11,10 @@ struct ScanOptions {
     bool watch = false;
     bool help = false;
     bool version = false;
+    // Addresses, ranges (up to /16) and host names to ask directly, as given.
+    std::vector<std::string> addresses;
+    double rate = 2000.0;  // datagrams per second of the direct asking
+    bool forget = false;
 };
 
 struct ScanOptionsResult {
@@ -22,6 +26,7 @@ struct ScanOptionsResult {
 };
 
 inline constexpr double kMaxTimeoutSeconds = 3600.0;
+inline constexpr double kMaxAskingRate = 1000000.0;
 
 // arguments: the program name first, then the arguments as main received them.
 ScanOptionsResult ParseScanArguments(const std::vector<std::string>& arguments);

@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "discovery/AddressSpec.h"
 #include "discovery/DeviceRegistry.h"
+#include "discovery/ExtraSearches.h"
 #include "discovery/SearchCoordinator.h"
 #include "platform/system/StandardStreams.h"
 #include "tools/scan/RegistryChanges.h"
@@ -58,6 +60,27 @@ int UsageError(const std::string& error) {
     return 2;
 }
 
+// The addresses of every --address, each once; empty error on success.
+std::string ReadAskedAddresses(const std::vector<std::string>& specs,
+                               std::vector<std::uint32_t>& addresses) {
+    for (const std::string& spec : specs) {
+        if (std::string error = AddAddressSpec(spec, addresses); !error.empty()) {
+            return "invalid --address: " + error;
+        }
+    }
+    RemoveRepeatedAddresses(addresses);
+    return {};
+}
+
+int Forget() {
+    if (!ForgetRememberedDevices()) {
+        std::fprintf(stderr, "lumisca-scan: the remembered devices could not be forgotten\n");
+        return 1;
+    }
+    std::fprintf(stderr, "lumisca-scan: the remembered devices are forgotten\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +99,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (options.forget) {
+        return Forget();
+    }
+    std::vector<std::uint32_t> asked;
+    if (const std::string error = ReadAskedAddresses(options.addresses, asked); !error.empty()) {
+        return UsageError(error);
+    }
+    SetAskedAddresses(std::move(asked));
+    SetAskingRate(options.rate);
+
     std::FILE* out = SplitResultFromStandardOutput();
     CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
     StartDiscovery();
@@ -83,6 +116,7 @@ int main(int argc, char** argv) {
     if (options.watch) {
         WatchRegistry(out);
     } else {
+        WaitForUnicastAsking();
         std::this_thread::sleep_for(std::chrono::duration<double>(options.timeoutSeconds));
     }
     const std::vector<DeviceRecord> devices = registry.Snapshot();

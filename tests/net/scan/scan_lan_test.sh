@@ -72,6 +72,9 @@ check "no refused vendor in the table" bash -c "! grep -qE 'ACME|KAVEMX' '$work/
 "$scanner" --watch >"$work/watch.txt" 2>/dev/null &
 watch_pid=$!
 for _ in $(seq 100); do [ "$(grep -c '^added ' "$work/watch.txt")" -ge 4 ] && break; sleep 0.05; done
+# The devices that the earlier runs remembered are asked directly too: let those answers come
+# in before the good-byes, or one of them would list its device again.
+sleep 0.3
 kill -HUP "$simulator_pid"
 for _ in $(seq 100); do [ "$(grep -c '^removed ' "$work/watch.txt")" -ge 4 ] && break; sleep 0.05; done
 kill -INT "$watch_pid"

@@ -64,6 +64,9 @@ TEST(ScanOptions, RefusesBadArgumentsWithAMessage) {
         {"--timeout", "inf"},  {"--timeout"},
         {"--json", "--watch"}, {"-x"},
         {"--timeout", "4s"},   {"--timeout", "0x10"},
+        {"--address"},         {"--address", "198.18.0.1", "stray"},
+        {"--rate", "0"},       {"--rate", "1000001"},
+        {"--rate", "fast"},    {"--forget", "--watch"},
     };
     for (const Arguments& arguments : cases) {
         SCOPED_TRACE(Joined(arguments));
@@ -71,12 +74,22 @@ TEST(ScanOptions, RefusesBadArgumentsWithAMessage) {
     }
 }
 
+TEST(ScanOptions, AddressesAreKeptInOrderWithTheirRate) {
+    const ScanOptionsResult result =
+        Parse({"--address", "198.18.0.0/24", "--address=nas.example", "--rate", "50000"});
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.options.addresses, (Arguments{"198.18.0.0/24", "nas.example"}));
+    EXPECT_EQ(result.options.rate, 50000.0);
+    EXPECT_EQ(Parse({}).options.rate, 2000.0);
+    EXPECT_TRUE(Parse({"--forget"}).options.forget);
+}
+
 TEST(ScanOptions, HelpExplainsEveryOption) {
     const ScanOptionsResult result = Parse({"--help"});
     EXPECT_TRUE(result.error.empty());
     EXPECT_TRUE(result.options.help);
-    for (const char* word :
-         {"--timeout", "--json", "--watch", "--help", "--version", "LUMISCA_LOG", "Exit"}) {
+    for (const char* word : {"--timeout", "--json", "--watch", "--help", "--version", "LUMISCA_LOG",
+                             "Exit", "--address", "--rate", "--forget", "remembered"}) {
         EXPECT_NE(result.helpText.find(word), std::string::npos) << word;
     }
 }

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# lumisca-scan asking addresses directly, inside the program host of a test LAN:
+#   testlan run --devices 1 --device-addrs 3 -- scan_reach_test.sh SCANNER SIMULATOR
+# The devices answer only what is sent to their own address (as devices on another subnet):
+# --address finds the ones named, the next run finds them again through the remembered
+# devices, --forget ends that, and a bad --address gives a message and exit 2.
+set -euo pipefail
+
+scanner=$1
+simulator=$2
+[ -n "${TESTLAN_NAME:-}" ] || { echo "run me with testlan run" >&2; exit 1; }
+read -r -a dev <<<"$TESTLAN_DEVICE_ADDRS_1"
+[ ${#dev[@]} -eq 3 ] || { echo "needs --device-addrs 3" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/lumisca-reach-net-XXXXXX)
+simulator_pid=""
+cleanup() {
+    [ -n "$simulator_pid" ] && kill "$simulator_pid" 2>/dev/null && wait "$simulator_pid" || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+check() { # DESCRIPTION COMMAND...
+    if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1" >&2; failures=$((failures + 1)); fi
+}
+listed() { # FILE: the listed addresses, sorted, on one line
+    grep -oE '198\.18\.[0-9]+\.[0-9]+' "$1" | sort | tr '\n' ' ' || true
+}
+
+for i in 0 1 2; do
+    echo "address=${dev[$i]} id=far-$i host=far-$i vendor=KAVEM product=P1"
+done >"$work/devices"
+"$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" dev1 -- "$simulator" --devices "$work/devices" \
+    --unicast-only --duration 60 --ready "$work/ready" >"$work/simulator.out" 2>&1 &
+simulator_pid=$!
+for _ in $(seq 100); do [ -e "$work/ready" ] && break; sleep 0.05; done
+[ -e "$work/ready" ] || { echo "simulator did not start" >&2; exit 1; }
+
+"$scanner" --timeout 1 >"$work/plain.txt" 2>/dev/null
+check "the plain search finds none of them" [ "$(listed "$work/plain.txt")" = "" ]
+
+"$scanner" --address "${dev[0]}" --timeout 1 >"$work/one.txt" 2>/dev/null
+check "--address ADDRESS finds that device alone" [ "$(listed "$work/one.txt")" = "${dev[0]} " ]
+
+"$scanner" --address "${dev[1]%.*}.0/24" --rate 50000 --timeout 1 >"$work/range.txt" 2>/dev/null
+check "--address with a /24 finds all three" \
+    [ "$(listed "$work/range.txt")" = "${dev[0]} ${dev[1]} ${dev[2]} " ]
+
+"$scanner" --timeout 1 >"$work/remembered.txt" 2>/dev/null
+check "the next plain search asks the remembered devices" \
+    [ "$(listed "$work/remembered.txt")" = "${dev[0]} ${dev[1]} ${dev[2]} " ]
+check "the file is private" [ "$(stat -c %a "$XDG_CACHE_HOME/lumisca/remembered-devices")" = 600 ]
+
+status=0
+"$scanner" --forget 2>"$work/forget.err" || status=$?
+check "--forget exits 0" [ "$status" -eq 0 ]
+"$scanner" --timeout 1 >"$work/forgotten.txt" 2>/dev/null
+check "after --forget nothing is asked" [ "$(listed "$work/forgotten.txt")" = "" ]
+
+for spec in "no-such-host.invalid" "198.18.0.0/15" "198.18.1.300" "bad name"; do
+    status=0
+    "$scanner" --address "$spec" --timeout 0 >/dev/null 2>"$work/bad.txt" || status=$?
+    check "--address '$spec' exits 2" [ "$status" -eq 2 ]
+    check "--address '$spec' says why" grep -q "invalid --address: '$spec'" "$work/bad.txt"
+done
+
+cat "$work/range.txt"
+[ "$failures" -eq 0 ]
