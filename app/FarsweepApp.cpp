@@ -7,6 +7,7 @@
 
 #include "app/FarsweepDlg.h"
 #include "app/InstanceName.h"
+#include "app/QtTranslation.h"
 #include "app/WorkingFolder.h"
 #include "discovery/DeviceRegistry.h"
 #include "discovery/SearchCoordinator.h"
@@ -56,6 +57,7 @@ bool CFarsweepApp::InitInstance() {
             return false;
     }
     InstallLayoutFonts();
+    InstallQtTranslation(GetUiLanguageIndex());
     if (!PrepareWorkingFolder()) {
         const QString message = StartupFailureMessage(GetUiLanguageIndex());
         std::fprintf(stderr, "lumisca: %s\n", message.toLocal8Bit().constData());

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#include "app/QtTranslation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "platform/Language.h"
+
+namespace {
+
+QString QtTranslationName(int languageIndex) {
+    switch (languageIndex) {
+        case LANGUAGE_CHINESE_SIMPLIFIED:
+            return QStringLiteral("qtbase_zh_CN");
+        case LANGUAGE_CHINESE_TRADITIONAL:
+            return QStringLiteral("qtbase_zh_TW");
+        case LANGUAGE_JAPANESE:
+            return QStringLiteral("qtbase_ja");
+        case LANGUAGE_GERMAN:
+            return QStringLiteral("qtbase_de");
+        default:
+            return QString();
+    }
+}
+
+}  // namespace
+
+bool InstallQtTranslation(int languageIndex) {
+    const QString name = QtTranslationName(languageIndex);
+    if (name.isEmpty()) {
+        return false;
+    }
+    // Owned by the application object, so it lasts as long as anything it translates.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
+}
