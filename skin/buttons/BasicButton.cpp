@@ -7,12 +7,24 @@
 #include <QTimerEvent>
 
 #include "skin/frame/DialogItems.h"
+#include "skin/frame/FocusCue.h"
 #include "skin/frame/SkinText.h"
 
 namespace {
 
 // The pointer must rest this long on the button before it shows its hover slice.
 constexpr int kHoverTimeMs = 1;
+
+// The focus cue lies this far inside a button, unless the button is too small for it.
+constexpr int kFocusCueInset = 2;
+constexpr int kFocusCueMinSize = 12;
+
+QRect FocusCueRect(const QRect& client) {
+    if (client.width() < kFocusCueMinSize || client.height() < kFocusCueMinSize) {
+        return client;
+    }
+    return client.adjusted(kFocusCueInset, kFocusCueInset, -kFocusCueInset, -kFocusCueInset);
+}
 
 // Disabled, pressed, hover, normal: the first that holds chooses among the four slices.
 int FourStateIndex(unsigned itemState, bool hover) {
@@ -109,7 +121,12 @@ void CBasicButton::OnClicked() {
 
 void CBasicButton::paintEvent(QPaintEvent* /*event*/) {
     const unsigned itemState = ItemState();
-    PaintBuffered(*this, [this, itemState](QPainter& painter) { DrawButton(painter, itemState); });
+    PaintBuffered(*this, [this, itemState](QPainter& painter) {
+        DrawButton(painter, itemState);
+        if (ShowsFocusCue(*this)) {
+            DrawFocusCue(painter, FocusCueRect(rect()), QColor::fromRgba(m_textColor));
+        }
+    });
 }
 
 void CBasicButton::mouseMoveEvent(QMouseEvent* event) {

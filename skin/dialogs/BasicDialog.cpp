@@ -11,6 +11,7 @@
 
 #include "skin/dialogs/CaptionDrag.h"
 #include "skin/frame/DialogItems.h"
+#include "skin/frame/SkinPalette.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ void SetWindowText(QWidget& window, const QString& text) {
 
 CBasicDialog::CBasicDialog(Qt::WindowFlags flags) : QDialog(nullptr, flags) {
     SuppressBackgroundErase(*this);
+    // Children inherit it, so the parts Qt draws look the same under any desktop theme.
+    setPalette(SkinPalette());
 }
 
 CBasicDialog::~CBasicDialog() {

@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include "skin/lists/ListMetrics.h"
+
 CBasicHeaderCtrl::CBasicHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     SuppressBackgroundErase(*viewport());
 }
@@ -15,8 +17,11 @@ void CBasicHeaderCtrl::DrawHeader(QPainter& paintContext) {
 void CBasicHeaderCtrl::DrawHeaderItems(QPainter& /*paintContext*/) {}
 
 QSize CBasicHeaderCtrl::sizeHint() const {
+    // The list's font sets the height, not the titles and the faces that draw them.
+    const QWidget* list = parentWidget();
+    const int defaultHeight = ListHeaderDefaultHeight(list != nullptr ? list->font() : font());
     QSize hint = QHeaderView::sizeHint();
-    hint.setHeight(ScaledHeaderHeight(hint.height(), m_fHeightScale));
+    hint.setHeight(ScaledHeaderHeight(defaultHeight, m_fHeightScale));
     return hint;
 }
 

@@ -8,7 +8,8 @@
 class QPainter;
 
 // A list header that paints itself through its painting properties (buffered, no background
-// erase) and whose height is its default height times m_fHeightScale.
+// erase) and whose height is its default height times m_fHeightScale; the default comes from the
+// font of the list it belongs to (ListHeaderDefaultHeight).
 class CBasicHeaderCtrl : public QHeaderView, public CBasicPropertyFrame {
     Q_OBJECT
 

@@ -7,6 +7,9 @@
 #include <QPen>
 
 #include "skin/frame/DialogItems.h"
+#include "skin/frame/FocusCue.h"
+#include "skin/frame/SkinPalette.h"
+#include "skin/lists/ListRowDelegate.h"
 
 namespace {
 
@@ -23,16 +26,20 @@ CBasicListCtrl::CBasicListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setAllColumnsShowFocus(true);
+    // The focus cue is the list's own (PaintFocusCue); the style draws none in the rows.
+    setAllColumnsShowFocus(false);
+    setItemDelegate(new CListRowDelegate(this));
     setColumnCount(0);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    ApplyListPalette();
 }
 
 bool CBasicListCtrl::CreateListWindow(uint32_t style, const LayoutRect& rect, QWidget* parent,
                                       int32_t ctrlId) {
     const bool created = CreateCtrlWindow(*this, style, rect, parent, ctrlId);
     ApplyBorderInset();
+    ApplyListPalette();
     return created;
 }
 
@@ -94,6 +101,17 @@ int CBasicListCtrl::GetNextSelectedItem(int after) const {
     return -1;
 }
 
+void CBasicListCtrl::ApplyListPalette() {
+    QPalette colors = SkinPalette();
+    const QColor text = testAttribute(Qt::WA_SetPalette) ? palette().color(QPalette::Text)
+                                                         : colors.color(QPalette::Text);
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::AlternateBase}) {
+        colors.setColor(role, QColor::fromRgba(m_bgColor));
+    }
+    colors.setColor(QPalette::Text, text);
+    setPalette(colors);
+}
+
 void CBasicListCtrl::ApplyBorderInset() {
     // A one-pixel frame keeps header, rows and scroll bars one pixel in; PaintBorder draws its
     // line in the border colour.
@@ -140,6 +158,42 @@ void CBasicListCtrl::paintEvent(QPaintEvent* event) {
     if ((m_nExtendedStyle & LVS_EX_GRIDLINES) != 0) {
         PaintGridLines();
     }
+    if (ShowsFocusCue(*this)) {
+        PaintFocusCue();
+    }
+}
+
+void CBasicListCtrl::focusInEvent(QFocusEvent* event) {
+    QTreeWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void CBasicListCtrl::focusOutEvent(QFocusEvent* event) {
+    QTreeWidget::focusOutEvent(event);
+    viewport()->update();
+}
+
+void CBasicListCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeWidget::currentChanged(current, previous);
+    // The cue spans the whole row, not only the cell Qt repaints.
+    viewport()->update();
+}
+
+void CBasicListCtrl::PaintFocusCue() {
+    // Around the current row, or around the rows area while there is none.
+    QRect around = viewport()->rect();
+    bool onSelection = false;
+    if (QTreeWidgetItem* current = currentItem()) {
+        const QRect row = visualItemRect(current);
+        const int right = columnCount() > 0 ? columnViewportPosition(columnCount() - 1) +
+                                                  columnWidth(columnCount() - 1)
+                                            : row.right() + 1;
+        around = QRect(QPoint(0, row.top()), QPoint(right - 1, row.bottom() - 1));
+        onSelection = current->isSelected();
+    }
+    QPainter painter(viewport());
+    DrawFocusCue(painter, around,
+                 palette().color(onSelection ? QPalette::HighlightedText : QPalette::Text));
 }
 
 void CBasicListCtrl::PaintBorder() {

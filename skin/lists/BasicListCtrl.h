@@ -50,6 +50,8 @@ public:
 protected:
     // The one-pixel inset of the content when the paint mode has PAINT_BORDER.
     void ApplyBorderInset();
+    // The skin's colours with m_bgColor under the rows; the row text colour stays.
+    void ApplyListPalette();
     // `header` replaces the list's own header; the list neither deletes nor reorders it.
     void TakeOverHeader(QHeaderView& header);
     // Gives `header` back before its owner destroys it.
@@ -57,10 +59,14 @@ protected:
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void PaintBorder();
     void PaintGridLines();
+    void PaintFocusCue();
 
     uint32_t m_nExtendedStyle = 0;
     std::vector<Qt::Alignment> m_columnAlignments;

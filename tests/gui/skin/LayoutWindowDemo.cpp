@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Shows a borderless window built wholly from the shipped English layout by the creation passes,
-// with the device list's header set up as the main dialog sets it and a few made-up rows, for a
-// look at the real thing (under Xvfb, captured with `import`). Uses a working folder of its own
-// under LUMISCA_BASE_DIR (a fresh temporary folder when that is unset). Starts no search.
+// Shows a borderless window built wholly from a shipped layout (English unless --variant names
+// another: zh_CN, zh_TW, ja) by the creation passes, with the device list's header set up as the
+// main dialog sets it and a few made-up rows in Latin, Chinese and Japanese, for a look at the
+// real thing (under Xvfb, captured with `import`). Uses a working folder of its own under
+// LUMISCA_BASE_DIR (a fresh temporary folder when that is unset). Starts no search.
 // --task-list adds a window with a task list of a few made-up tasks.
-//   skin_layout_window_demo [--task-list] [--quit-after MS]
+//   skin_layout_window_demo [--variant NAME] [--task-list] [--quit-after MS]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,11 +24,11 @@ namespace {
 
 const QString kSources = QStringLiteral(LUMISCA_SOURCE_DIR);
 
-void CopyShippedFiles() {
+void CopyShippedFiles(const QString& variant) {
     const QString work = GetWorkFolderPath();
     const QString pictures = GetPictureFolderPath();
     QDir().mkpath(pictures);
-    QFile::copy(kSources + QStringLiteral("/resources/layouts/WndLayoutInfo_en.xml"),
+    QFile::copy(kSources + QStringLiteral("/resources/layouts/WndLayoutInfo_%1.xml").arg(variant),
                 work + QStringLiteral("/WndLayoutInfo.xml"));
     const QDir shipped(kSources + QStringLiteral("/resources/pictures"));
     for (const QString& name : shipped.entryList(QDir::Files)) {
@@ -86,7 +87,9 @@ private:
                            Qt::AlignCenter, 88);
         const char* rows[][3] = {{"nas-office", "198.18.0.21", "HomeNas"},
                                  {"media&backup", "198.18.0.37", "HomeNas Pro"},
-                                 {"<b>lab</b>", "198.18.1.5", "HomeNas"}};
+                                 {"<b>lab</b>", "198.18.1.5", "HomeNas"},
+                                 {"ストレージ箱", "198.18.1.7", "ホームNAS"},
+                                 {"存储服务器", "198.18.1.9", "家用NAS 7s"}};
         for (const auto& row : rows) {
             list->InsertItem(0, QString());
             for (int column = 0; column < 3; ++column) {
@@ -139,10 +142,12 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     InstallLayoutFonts();
-    CopyShippedFiles();
+    const QStringList args = app.arguments();
+    const qsizetype variant = args.indexOf(QStringLiteral("--variant"));
+    CopyShippedFiles(variant >= 0 && variant + 1 < args.size() ? args[variant + 1]
+                                                               : QStringLiteral("en"));
     CLayoutWindow window;
     window.show();
-    const QStringList args = app.arguments();
     CShowTaskListCtrl tasks;
     if (args.contains(QStringLiteral("--task-list"))) {
         FillTaskList(tasks);

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "skin/lists/BasicListCtrl.h"
+#include "skin/lists/ListMetrics.h"
 #include "skin/lists/StandardListCtrl.h"
 #include "tests/gui/skin/SkinTestSupport.h"
 
@@ -73,23 +74,28 @@ TEST_F(ListHeaderTest, ScaledHeightTruncatesTheProductOfTheSinglePrecisionFactor
     }
 }
 
-TEST_F(ListHeaderTest, ListLaysItsHeaderOutAtTheScaledDefaultHeight) {
-    for (const float factor : {1.0f, 0.9f}) {
+TEST_F(ListHeaderTest, ListLaysItsHeaderOutAtTheScaledDefaultHeightOfTheListsFont) {
+    // The default comes from the list's font, not from the titles or the header's own font.
+    const struct {
+        int listFontSize;
+        float factor;
+        int expected;
+    } cases[] = {{13, 1.0f, 20}, {13, 0.9f, 17}, {16, 1.0f, 23}, {16, 0.9f, 20}};
+    for (const auto& c : cases) {
         CStandardListCtrl list;
         ASSERT_EQ(list.header(), &list.m_header);
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(c.listFontSize);
+        list.setFont(font);
         list.resize(320, 140);
-        list.m_header.m_fHeightScale = factor;
-        list.InsertColumn(0, QStringLiteral("Host Name"), Qt::AlignLeft, 96);
+        list.m_header.m_fHeightScale = c.factor;
+        list.SetHeaderFont(QStringLiteral("Tahoma"), 30);
+        list.InsertColumn(0, QStringLiteral("主机名称 Host"), Qt::AlignLeft, 96);
         list.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-        const int defaultHeight = list.m_header.QHeaderView::sizeHint().height();
-        ASSERT_GT(defaultHeight, 10);
-        EXPECT_EQ(list.m_header.height(), ScaledHeaderHeight(defaultHeight, factor)) << factor;
-        if (factor == 1.0f) {
-            EXPECT_EQ(list.m_header.height(), defaultHeight);
-        } else {
-            EXPECT_LT(list.m_header.height(), defaultHeight);
-        }
+        EXPECT_EQ(list.m_header.height(), c.expected) << c.listFontSize << " x " << c.factor;
+        EXPECT_EQ(list.m_header.height(),
+                  ScaledHeaderHeight(ListHeaderDefaultHeight(font), c.factor));
     }
 }
 
