@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "discovery/Ipv4Text.h"
 #include "discovery/SsdpProtocol.h"
 
 namespace {
@@ -15,29 +16,69 @@ struct ServerPieces {
     Text osVersion, vendor, hostName, product, extra;
 };
 
-// The text between open (searched from `from`) and the next close behind it.
-bool Between(Text text, std::size_t from, Text open, Text close, Text& piece) {
-    const std::size_t openAt = text.find(open, from);
-    if (openAt == kNone) {
+// Where the first line of each header begins (its name), or kNone. Names are matched without
+// regard to case; a line begins behind LF, so that LF-only line ends read like CR LF.
+struct Headers {
+    std::size_t location = kNone, server = kNone, usn = kNone, nts = kNone;
+};
+
+bool StartsWithNoCase(Text text, Text name) {
+    if (text.size() < name.size()) {
         return false;
     }
-    const std::size_t start = openAt + open.size();
-    const std::size_t end = text.find(close, start);
-    if (end == kNone) {
-        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : text[i];
+        if (upper != name[i]) {
+            return false;
+        }
     }
-    piece = text.substr(start, end - start);
     return true;
 }
 
-// The host of the LOCATION URL, or the sender when there is no LOCATION.
-bool ReadAddress(Text text, Text sender, Text& address) {
-    const std::size_t location = text.find(kSsdpLocation);
-    if (location == kNone) {
-        address = sender;
-        return true;
+void NoteHeader(Text line, std::size_t at, Text name, std::size_t& where) {
+    if (where == kNone && StartsWithNoCase(line, name)) {
+        where = at;
     }
-    return Between(text, location, kSsdpUrlHostStart, kSsdpUrlHostEnd, address);
+}
+
+Headers FindHeaders(Text text) {
+    Headers headers;
+    for (std::size_t at = 0; at < text.size();) {
+        const Text line = text.substr(at);
+        NoteHeader(line, at, kSsdpLocation, headers.location);
+        NoteHeader(line, at, kSsdpServer, headers.server);
+        NoteHeader(line, at, kSsdpUsn, headers.usn);
+        NoteHeader(line, at, kSsdpNts, headers.nts);
+        const std::size_t lineFeed = text.find('\n', at);
+        if (lineFeed == kNone) {
+            break;
+        }
+        at = lineFeed + 1;
+    }
+    return headers;
+}
+
+// The rest of the line from `from` on, without its line end.
+Text RestOfLine(Text text, std::size_t from) {
+    const Text rest = text.substr(from);
+    return rest.substr(0, rest.find_first_of(kSsdpLineEnds));
+}
+
+// The host of the LOCATION URL when it is a device's address in canonical dotted-quad form;
+// otherwise (no LOCATION, a name, another spelling of a number) the sender.
+Text ReadAddress(Text text, std::size_t location, Text sender) {
+    if (location == kNone) {
+        return sender;
+    }
+    const Text value = RestOfLine(text, location + kSsdpLocation.size());
+    const std::size_t hostStart = value.find(kSsdpUrlHostStart);
+    if (hostStart == kNone) {
+        return sender;
+    }
+    Text host = value.substr(hostStart + kSsdpUrlHostStart.size());
+    host = host.substr(0, host.find_first_of(kSsdpUrlHostEnds));
+    return IsDeviceAddressText(host) ? host : sender;
 }
 
 // vendor/host/product/extra; a piece once found stays when a later one is missing.
@@ -61,9 +102,8 @@ void SplitServerTail(Text tail, ServerPieces& pieces) {
     pieces.extra = tail.substr(third + 1);
 }
 
-// SERVER: VEXA/<os>, <token>, <vendor>/<host>/<product>/<extra> CR
-void ReadServer(Text text, ServerPieces& pieces) {
-    const std::size_t server = text.find(kSsdpServer);
+// SERVER: VEXA/<os>, <token>, <vendor>/<host>/<product>/<extra> line end
+void ReadServer(Text text, std::size_t server, ServerPieces& pieces) {
     const std::size_t version = server == kNone ? kNone : text.find(kSsdpFirmwareVersion, server);
     if (version == kNone) {
         return;
@@ -80,7 +120,7 @@ void ReadServer(Text text, ServerPieces& pieces) {
         return;
     }
     const std::size_t tailStart = secondComma + 2;
-    const std::size_t lineEnd = text.find(kSsdpLineEnd, tailStart);
+    const std::size_t lineEnd = text.find_first_of(kSsdpLineEnds, tailStart);
     if (lineEnd == kNone) {
         return;
     }
@@ -88,9 +128,19 @@ void ReadServer(Text text, ServerPieces& pieces) {
                     pieces);
 }
 
-bool ReadIdentity(Text text, Text& identity) {
-    const std::size_t usn = text.find(kSsdpUsn);
-    return usn != kNone && Between(text, usn, kSsdpUuid, kSsdpUuidEnd, identity);
+// USN: ... uuid:<identity>:: ...
+bool ReadIdentity(Text text, std::size_t usn, Text& identity) {
+    const std::size_t uuid = usn == kNone ? kNone : text.find(kSsdpUuid, usn);
+    if (uuid == kNone) {
+        return false;
+    }
+    const std::size_t start = uuid + kSsdpUuid.size();
+    const std::size_t end = text.find(kSsdpUuidEnd, start);
+    if (end == kNone) {
+        return false;
+    }
+    identity = text.substr(start, end - start);
+    return true;
 }
 
 // Only replies and the NOTIFY of a root device are read at all.
@@ -100,12 +150,11 @@ bool IsDeviceMessage(Text text) {
 }
 
 // Reply, or the NTS value of a NOTIFY: alive, byebye, or another kind (0); false without NTS.
-bool ReadType(Text text, std::int32_t& type) {
+bool ReadType(Text text, std::size_t nts, std::int32_t& type) {
     if (text.starts_with(kSsdpReplyStart)) {
         type = kMessageReply;
         return true;
     }
-    const std::size_t nts = text.find(kSsdpNts);
     if (nts == kNone) {
         return false;
     }
@@ -129,18 +178,19 @@ SsdpMessageResult ReadSsdpMessage(const char* data, std::size_t size, const char
         return SsdpMessageResult::kForeign;
     }
     const Text text(data, ::strnlen(data, size));
-    const Text senderText = sender != nullptr ? Text(sender) : Text();
-    Text address, identity;
-    ServerPieces pieces;
-    std::int32_t type = kMessageOther;
     if (text.find(kSsdpFirmwareToken) == kNone || !IsDeviceMessage(text)) {
         return SsdpMessageResult::kForeign;
     }
-    if (!ReadAddress(text, senderText, address) || !ReadIdentity(text, identity) ||
-        !ReadType(text, type)) {
+    const Headers headers = FindHeaders(text);
+    Text identity;
+    std::int32_t type = kMessageOther;
+    if (!ReadIdentity(text, headers.usn, identity) || !ReadType(text, headers.nts, type)) {
         return SsdpMessageResult::kMalformed;
     }
-    ReadServer(text, pieces);
+    const Text address =
+        ReadAddress(text, headers.location, sender != nullptr ? Text(sender) : Text());
+    ServerPieces pieces;
+    ReadServer(text, headers.server, pieces);
     SetRecordText(out.szId, identity);
     SetRecordText(out.szIP, address);
     SetRecordText(out.szHostName, pieces.hostName);

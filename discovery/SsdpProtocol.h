@@ -18,16 +18,17 @@ inline constexpr std::string_view kSsdpSearchText =
     "\r\n";
 static_assert(kSsdpSearchText.size() == 129);
 
-// Markers, matched case-sensitively as plain substrings.
+// Markers. Header names (upper case here) are matched at a line's start without regard to
+// case; the others case-sensitively as plain substrings.
 inline constexpr std::string_view kSsdpFirmwareToken = "VEXA";
 inline constexpr std::string_view kSsdpLocation = "LOCATION:";
 inline constexpr std::string_view kSsdpUrlHostStart = "//";
-inline constexpr std::string_view kSsdpUrlHostEnd = ":";
+inline constexpr std::string_view kSsdpUrlHostEnds = ":/";  // any one of them
 inline constexpr std::string_view kSsdpServer = "SERVER:";
 inline constexpr std::string_view kSsdpFirmwareVersion = "VEXA/";
 inline constexpr std::string_view kSsdpComma = ",";
 inline constexpr std::string_view kSsdpSlash = "/";
-inline constexpr std::string_view kSsdpLineEnd = "\r";
+inline constexpr std::string_view kSsdpLineEnds = "\r\n";  // any one of them
 inline constexpr std::string_view kSsdpUsn = "USN:";
 inline constexpr std::string_view kSsdpUuid = "uuid:";
 inline constexpr std::string_view kSsdpUuidEnd = "::";

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SSDP messages from anyone on the LAN (port 1900 and the per-interface ports): the reader must
 // stay inside the message and fill the record only with pieces of it.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "discovery/Ipv4Text.h"
 #include "discovery/SsdpMessageReader.h"
 #include "discovery/SsdpProtocol.h"
 #include "tests/fuzz/RecordChecks.h"
@@ -17,6 +19,36 @@ constexpr char kSender[] = "198.18.1.10";
 
 bool SameRecord(const DeviceRecord& a, const DeviceRecord& b) {
     return SameDevice(a, b) && a.nType == b.nType && a.nReserved1 == b.nReserved1;
+}
+
+// The message with LF-only line ends.
+std::string WithoutCarriageReturns(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The message with the header names it reads in lower case where they begin a line.
+std::string WithLowerCaseHeaderNames(std::string_view text) {
+    std::string out(text);
+    for (std::size_t at = 0;;) {
+        for (const std::string_view name : {kSsdpLocation, kSsdpServer, kSsdpUsn, kSsdpNts}) {
+            if (std::string_view(out).substr(at, name.size()) == name) {
+                for (std::size_t i = at; i < at + name.size(); ++i) {
+                    out[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[i])));
+                }
+            }
+        }
+        const std::size_t lineFeed = out.find('\n', at);
+        if (lineFeed == std::string::npos) {
+            return out;
+        }
+        at = lineFeed + 1;
+    }
 }
 
 }  // namespace
@@ -46,13 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    record.nType == kMessageAlive || record.nType == kMessageGoodbye);
         FUZZ_CHECK(text.starts_with(kSsdpReplyStart) == (record.nType == kMessageReply));
         CheckRecordTexts(record, text, kSender);
-        // The address ends at a colon and the identity at "::".
-        FUZZ_CHECK(std::string_view(record.szIP).find(':') == std::string_view::npos);
+        // The address is the sender's or a device's address in canonical dotted-quad form.
+        const std::string_view ip(record.szIP);
+        FUZZ_CHECK(ip == kSender || IsDeviceAddressText(ip));
+        // The identity ends at "::".
         FUZZ_CHECK(std::string_view(record.szId).find(kSsdpUuidEnd) == std::string_view::npos);
         // The SERVER tail ends with its line (the OS version, up to a comma, may run on).
         for (const char* piece :
              {record.szVendor, record.szHostName, record.szProduct, record.szExtra}) {
-            FUZZ_CHECK(std::string_view(piece).find('\r') == std::string_view::npos);
+            FUZZ_CHECK(std::string_view(piece).find_first_of("\r\n") == std::string_view::npos);
         }
     }
 
@@ -62,5 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DeviceRecord again;
     FUZZ_CHECK(ReadSsdpMessage(padded.data(), padded.size(), kSender, again) == result);
     FUZZ_CHECK(SameRecord(record, again));
+
+    // LF-only line ends and header names in another case are read alike: the same kind of
+    // result and the same address.
+    for (const std::string& variant :
+         {WithoutCarriageReturns(text), WithLowerCaseHeaderNames(text)}) {
+        DeviceRecord other;
+        FUZZ_CHECK(ReadSsdpMessage(variant.data(), variant.size(), kSender, other) == result);
+        FUZZ_CHECK(std::string_view(other.szIP) == std::string_view(record.szIP));
+    }
     return 0;
 }

@@ -61,7 +61,7 @@ TEST(SimulatorMessages, SsdpFaults) {
     const std::string noPort = BuildSsdpReply(Device(), DeviceFault::kLocationNoPort);
     ASSERT_EQ(ReadSsdpMessage(noPort.data(), noPort.size(), "x", record),
               SsdpMessageResult::kDevice);
-    EXPECT_TRUE(RecordText(record.szIP).starts_with("198.18.1.10/description.xml"));
+    EXPECT_EQ(RecordText(record.szIP), "198.18.1.10");
     const std::string noFirmware = BuildSsdpReply(Device(), DeviceFault::kServerNoFirmware);
     EXPECT_EQ(ReadSsdpMessage(noFirmware.data(), noFirmware.size(), "x", record),
               SsdpMessageResult::kForeign);

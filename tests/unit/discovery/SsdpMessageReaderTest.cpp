@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "discovery/Ipv4Text.h"
 #include "discovery/SsdpMessageReader.h"
 #include "discovery/SsdpProtocol.h"
 
@@ -82,14 +83,20 @@ std::vector<SsdpCase> Cases() {
         Read("ReplyExample", Reply()),
         Read("NoLocationTakesSender", Message({kStatus, kServer, kSt, kUsn}),
              [](SsdpCase& c) { c.ip = kSender; }),
-        // Without a port the host runs to the next ':' anywhere behind, cut to 31.
+        // The host ends at the first ':', '/' or line end.
         Read("LocationWithoutPort",
-             Message({kStatus, "LOCATION: http://192.168.1.20/description.xml", kServer, kUsn}),
-             [](SsdpCase& c) { c.ip = "192.168.1.20/description.xml\r\nS"; }),
-        Malformed("LocationWithoutColonBehind",
-                  Message({kStatus, kServer, kUsn, "LOCATION: http//192.168.1.20/d.xml"})),
-        Malformed("LocationWithoutSlashes",
-                  Message({kStatus, "LOCATION: 192.168.1.20:8080", kServer, kUsn})),
+             Message({kStatus, "LOCATION: http://192.168.1.20/description.xml", kServer, kUsn})),
+        Read("LocationHostAtLineEnd",
+             Message({kStatus, "LOCATION: http://192.168.1.20", kServer, kUsn})),
+        Read("LocationWithoutSchemeColon",
+             Message({kStatus, kServer, kUsn, "LOCATION: http//192.168.1.20/d.xml"})),
+        // A LOCATION without "//" says no host: the sender's address, as without LOCATION.
+        Read("LocationWithoutSlashes",
+             Message({kStatus, "LOCATION: 192.168.1.20:8080", kServer, kUsn}),
+             [](SsdpCase& c) { c.ip = kSender; }),
+        Read("LocationSlashesOnALaterLine",
+             Message({kStatus, "LOCATION: 192.168.1.20", kServer, kUsn, "X: http://10.1.1.1:80"}),
+             [](SsdpCase& c) { c.ip = kSender; }),
         Foreign("NoFirmwareToken",
                 Message({kStatus, kLocation, "SERVER: Linux/5.1, UPnP/1.0, KAVEM/nas1/P1", kUsn})),
         Read("TokenOutsideServer",
@@ -179,6 +186,94 @@ TEST_P(SsdpTable, ReadsTheMessage) {
     EXPECT_EQ(record.nReserved1, 60);  // InitDeviceRecord
 }
 
+// Only a device's address in canonical dotted-quad form is taken from LOCATION; every other
+// host (a name, another spelling of a number, loopback, a group) gives the sender's address.
+struct HostCase {
+    const char* host;
+    const char* ip;
+};
+
+class LocationHost : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(LocationHost, TakesOnlyACanonicalDeviceAddress) {
+    const std::string text = Message(
+        {kStatus, std::string("LOCATION: http://") + GetParam().host + ":80/d.xml", kServer, kUsn});
+    DeviceRecord record;
+    ASSERT_EQ(ReadSsdpMessage(text.data(), text.size(), kSender, record),
+              SsdpMessageResult::kDevice);
+    EXPECT_EQ(RecordText(record.szIP), GetParam().ip) << GetParam().host;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, LocationHost,
+    ::testing::Values(HostCase{"198.18.1.28", "198.18.1.28"}, HostCase{"10.0.0.1", "10.0.0.1"},
+                      HostCase{"223.255.255.254", "223.255.255.254"}, HostCase{"0x7f.1", kSender},
+                      HostCase{"2130706433", kSender}, HostCase{"localhost", kSender},
+                      HostCase{"nas.example.com", kSender}, HostCase{"127.0.0.1", kSender},
+                      HostCase{"0.0.0.0", kSender}, HostCase{"239.143.255.250", kSender},
+                      HostCase{"255.255.255.255", kSender}, HostCase{"010.1.1.1", kSender},
+                      HostCase{"1.2.3", kSender}, HostCase{"1.2.3.4.5", kSender},
+                      HostCase{"256.1.1.1", kSender}, HostCase{"1.2.3.4 ", kSender},
+                      HostCase{" 1.2.3.4", kSender}, HostCase{"[::1]", kSender},
+                      HostCase{"user@198.18.1.28", kSender}, HostCase{"", kSender}));
+
+// Header names in any case and LF-only line ends read exactly like the upper-case CR LF form.
+TEST(SsdpMessageReader, HeaderCaseAndLineEndsDoNotMatter) {
+    const auto lfOnly = [](std::string text) {
+        std::string out;
+        for (char c : text) {
+            if (c != '\r') {
+                out += c;
+            }
+        }
+        return out;
+    };
+    const std::vector<std::pair<std::string, std::string>> variants = {
+        {"ReplyLfOnly", lfOnly(Reply())},
+        {"ReplyLowerCase", Message({kStatus, "location: http://192.168.1.20:8080/desc.xml",
+                                    "server: VEXA/2.1, UPnP/1.0, KAVEM/nas1/P1/1.05", kSt,
+                                    "usn: uuid:abc-1::upnp:rootdevice"})},
+        {"ReplyMixedCaseLfOnly",
+         lfOnly(Message({kStatus, "Location: http://192.168.1.20:8080/desc.xml",
+                         "Server: VEXA/2.1, UPnP/1.0, KAVEM/nas1/P1/1.05", kSt,
+                         "Usn: uuid:abc-1::upnp:rootdevice"}))},
+    };
+    DeviceRecord expected;
+    const std::string reply = Reply();
+    ASSERT_EQ(ReadSsdpMessage(reply.data(), reply.size(), kSender, expected),
+              SsdpMessageResult::kDevice);
+    for (const auto& [name, text] : variants) {
+        DeviceRecord record;
+        ASSERT_EQ(ReadSsdpMessage(text.data(), text.size(), kSender, record),
+                  SsdpMessageResult::kDevice)
+            << name;
+        EXPECT_TRUE(SameDevice(record, expected))
+            << name << ": " << record.szIP << " " << record.szVendor << " " << record.szExtra;
+        EXPECT_EQ(record.nType, expected.nType) << name;
+    }
+    const std::string alive =
+        lfOnly(Message({kNotify, "Location: http://192.168.1.20:8080/desc.xml", kNt,
+                        "nts: ssdp:alive", kServer, kUsn}));
+    DeviceRecord record;
+    ASSERT_EQ(ReadSsdpMessage(alive.data(), alive.size(), kSender, record),
+              SsdpMessageResult::kDevice);
+    EXPECT_EQ(record.nType, kMessageAlive);
+    EXPECT_EQ(RecordText(record.szIP), "192.168.1.20");
+    EXPECT_EQ(RecordText(record.szExtra), "1.05");
+}
+
+// A header is a line's start: the same name inside another header's line does not count.
+TEST(SsdpMessageReader, HeaderNamesCountOnlyAtALinesStart) {
+    const std::string text = Message({kStatus, "X-LOCATION: http://10.9.9.9:80/", kServer, kUsn});
+    DeviceRecord record;
+    ASSERT_EQ(ReadSsdpMessage(text.data(), text.size(), kSender, record),
+              SsdpMessageResult::kDevice);
+    EXPECT_EQ(RecordText(record.szIP), kSender);
+    const std::string noUsn = Message({kStatus, kLocation, kServer, "X-USN: uuid:abc-1::x"});
+    EXPECT_EQ(ReadSsdpMessage(noUsn.data(), noUsn.size(), kSender, record),
+              SsdpMessageResult::kMalformed);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SsdpTable, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -222,6 +317,20 @@ TEST(SsdpProtocol, SearchDatagram) {
               "M-SEARCH * HTTP/1.1\r\nHOST: 239.143.255.250:1900\r\nST: "
               "urn:schemas-upnp-org:device:HomeNasDevice:1\r\nMAN: \"ssdp:discover\"\r\nMX: "
               "3\r\n\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Ipv4Text, ParsesTheHighByteFirst) {
+    EXPECT_EQ(ParseDottedQuad("198.18.1.28"), 0xC612011Cu);
+    EXPECT_EQ(ParseDottedQuad("0.0.0.0"), 0u);
+    EXPECT_EQ(ParseDottedQuad("255.255.255.255"), 0xFFFFFFFFu);
+    for (const char* bad :
+         {"1.2.3.4.", ".1.2.3", "1..2.3", "1.2.3.1000", "+1.2.3.4", "1.2.3.4\n"}) {
+        EXPECT_FALSE(ParseDottedQuad(bad).has_value()) << bad;
+    }
 }
 
 }  // namespace
