@@ -21,6 +21,7 @@ const boost::asio::ip::address_v4& GroupAddress() {
 bool CSearchDeviceMulticastThread::CreateWorkThread() {
     return CreateSocketAndThread({
         .createLogFormat = kCreateLogFormat,
+        .shareAddress = true,
         .afterOpen = [this] { AlterMulticastGroupLocked(true); },
         .retryOnFailure = true,
     });

@@ -151,6 +151,12 @@ bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, boost::system::e
             return false;
         }
     }
+    if (setUp.shareAddress) {
+        socket.set_option(boost::asio::socket_base::reuse_address(true), ec);
+        if (ec) {
+            return false;
+        }
+    }
     if (setUp.afterOpen) {
         setUp.afterOpen();
     }

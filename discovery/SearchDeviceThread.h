@@ -62,6 +62,8 @@ protected:
     struct SocketSetUp {
         const char* createLogFormat = nullptr;  // the first log line, "%d" = nPort
         bool broadcast = false;                 // switch on the broadcast option before binding
+        // Share the port with other programs' SO_REUSEADDR listeners (SSDP on 1900).
+        bool shareAddress = false;
         // Runs with the worker lock held between opening and binding (the group join).
         std::function<void()> afterOpen = {};
         bool bindToLocalAddress = false;  // bind to strIP when it is not empty

@@ -19,6 +19,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -502,6 +503,85 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WorkerLanSteps,
                                                 : info.param == WorkerKind::kSsdp    ? "Ssdp"
                                                                                      : "Command");
                          });
+
+// Another SSDP program's listener: *:1900 with SO_REUSEADDR, as media servers bind it.
+class SharingListener {
+public:
+    SharingListener() : handle(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0)) {
+        const int on = 1;
+        ::setsockopt(handle, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_port = htons(1900);
+        bound = ::bind(handle, reinterpret_cast<sockaddr*>(&any), sizeof any) == 0;
+    }
+    SharingListener(const SharingListener&) = delete;
+    SharingListener& operator=(const SharingListener&) = delete;
+    ~SharingListener() { ::close(handle); }
+
+    bool Bound() const { return bound; }
+
+    // The datagrams that reached it so far.
+    std::vector<std::string> Take() {
+        std::vector<std::string> taken;
+        char buffer[2048];
+        for (ssize_t n; (n = ::recv(handle, buffer, sizeof buffer, 0)) >= 0;) {
+            taken.emplace_back(buffer, static_cast<std::size_t>(n));
+        }
+        return taken;
+    }
+
+private:
+    int handle;
+    bool bound = false;
+};
+
+std::size_t CountStarting(const std::vector<std::string>& datagrams, std::string_view start) {
+    return static_cast<std::size_t>(
+        std::count_if(datagrams.begin(), datagrams.end(),
+                      [&](const std::string& datagram) { return datagram.starts_with(start); }));
+}
+
+class WorkerLanSharedPort : public WorkerLan, public ::testing::WithParamInterface<bool> {};
+
+// The group worker shares port 1900 with a listener that came before it or after it. Both hear
+// the group's announcements; a reply to the worker's search is sent to port 1900 of this host
+// and reaches one socket only: the one bound last (measured, and written down in the README).
+TEST_P(WorkerLanSharedPort, HearsTheGroupBesideAnotherListener) {
+    const bool listenerFirst = GetParam();
+    testlan::Simulator device(1, {"--device", kDeviceA});
+    ASSERT_TRUE(device.WaitReady());
+    std::unique_ptr<SharingListener> listener;
+    if (listenerFirst) {
+        listener = std::make_unique<SharingListener>();
+    }
+    auto& ssdp = Start<CSearchDeviceMulticastThread>(1900);
+    if (!listenerFirst) {
+        listener = std::make_unique<SharingListener>();
+    }
+    ASSERT_TRUE(listener->Bound());
+    ASSERT_TRUE(log.WaitFor(Begin(1900)));
+    EXPECT_EQ(log.Count("SendThread 1900 : Create Search Device Work Thread Error : Address "
+                        "already in use   "),
+              0);
+
+    device.Signal(SIGUSR2);  // alive, to the group
+    const auto alive = WaitForDevice("198.18.1.10");
+    ASSERT_TRUE(alive.has_value());
+    EXPECT_EQ(alive->nType, kMessageAlive);
+    ASSERT_TRUE(WaitUntil([&] { return CountStarting(listener->Take(), "NOTIFY") == 1; }));
+
+    CDeviceRegistry::GetInstance().Clear();
+    Search(ssdp);
+    const bool workerHeard = WaitForDevice("198.18.1.10", 1s).has_value();
+    const std::size_t listenerHeard = CountStarting(listener->Take(), "HTTP/1.1 200");
+    EXPECT_EQ(workerHeard, listenerFirst);
+    EXPECT_EQ(listenerHeard, listenerFirst ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, WorkerLanSharedPort, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "ListenerFirst" : "ListenerAfter");
+});
 
 TEST_F(WorkerLan, TakenSsdpPortLeavesTheBroadcastSearchGoing) {
     boost::asio::io_context io;

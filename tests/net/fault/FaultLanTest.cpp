@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,33 @@ TEST_F(FaultLan, TakenBroadcastPortLeavesTheSsdpSearchesFindingEveryDevice) {
     EXPECT_EQ(CountLinesWith(logPath, HandOverLine(67)), 0);
     StopDiscovery();
     ::close(holder);
+}
+
+// Another SSDP program binds *:1900 with SO_REUSEADDR after discovery started. The group
+// worker shares the port, but the replies to its search now reach the other program (the
+// socket bound last gets a unicast datagram); the per-address workers find every device.
+TEST_F(FaultLan, SharedSsdpPortStillFindsEveryDeviceThroughThePerAddressSearches) {
+    StartDiscovery();
+    const int listener = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    const int on = 1;
+    ASSERT_EQ(::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on), 0);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_port = htons(1900);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
+
+    EXPECT_TRUE(SearchFindsEveryDevice());
+    EXPECT_TRUE(WaitUntil([&] { return CountLinesWith(logPath, HandOverLine(1530)) >= 2; }));
+    EXPECT_EQ(CountLinesWith(logPath, HandOverLine(1900)), 0);
+    char reply[1500];
+    int taken = 0;
+    while (::recv(listener, reply, sizeof reply, 0) > 0) {
+        taken += std::string_view(reply, 12) == "HTTP/1.1 200" ? 1 : 0;
+    }
+    EXPECT_EQ(taken, 2);  // one reply of each device to the group worker's search
+    EXPECT_EQ(GetDiscoveryStatus().searches.at(1).setUpError, std::error_code());
+    StopDiscovery();
+    ::close(listener);
 }
 
 // LUMISCA_LOG names a file in a folder that does not exist: no folder or file is made, the
