@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "app/DeviceActions.h"
+#include "app/DeviceRowExtras.h"
 #include "app/InstanceName.h"
 #include "app/UiTrace.h"
 #include "app/WorkingFolder.h"
@@ -115,6 +116,9 @@ void CFarsweepDlg::CreateLayoutCtrls() {
 
 void CFarsweepDlg::BindLayoutCtrls() {
     m_pDeviceList = dynamic_cast<CStandardListCtrl*>(FindListCtrl(CTRL_DEVICE_LIST));
+    if (m_pDeviceList) {
+        CDeviceRowExtras::Install(*m_pDeviceList);
+    }
     m_pWaitText = FindStaticCtrl(CTRL_WAIT_TEXT);
     m_pCloseButton = FindButtonCtrl(CTRL_CLOSE);
     m_pLogInButton = FindButtonCtrl(CTRL_LOG_IN);

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+#include "app/DeviceRowExtras.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QToolTip>
+
+#include "app/DeviceActions.h"
+#include "discovery/DeviceRegistry.h"
+#include "platform/LocalText.h"
+#include "platform/ShareMatch.h"
+#include "skin/lists/StandardListCtrl.h"
+
+namespace {
+
+constexpr int kHostColumn = 0;
+constexpr int kAddressColumn = 1;
+
+QString Line(const QString& label, const QString& value) {
+    return label.toHtmlEscaped() + ": " + value.toHtmlEscaped();
+}
+
+QString LastHeard(std::int64_t seconds) {
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString Joined(const std::vector<std::string>& sources) {
+    QStringList names;
+    for (const std::string& source : sources) {
+        names << QString::fromStdString(source);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+CDeviceRowExtras* CDeviceRowExtras::Install(CStandardListCtrl& list) {
+    return new CDeviceRowExtras(list);
+}
+
+CDeviceRowExtras::CDeviceRowExtras(CStandardListCtrl& list) : QObject(&list), m_list(list) {
+    list.viewport()->installEventFilter(this);
+}
+
+int CDeviceRowExtras::RowAt(const QPoint& position) const {
+    const QTreeWidgetItem* item = m_list.itemAt(position);
+    return item == nullptr ? -1 : m_list.indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
+}
+
+bool CDeviceRowExtras::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_list.viewport() ||
+        (event->type() != QEvent::ToolTip && event->type() != QEvent::ContextMenu)) {
+        return QObject::eventFilter(watched, event);
+    }
+    const QPoint position = event->type() == QEvent::ToolTip
+                                ? static_cast<QHelpEvent*>(event)->pos()
+                                : static_cast<QContextMenuEvent*>(event)->pos();
+    const int row = RowAt(position);
+    if (row < 0) {
+        return QObject::eventFilter(watched, event);
+    }
+    const QString address = m_list.GetItemText(row, kAddressColumn);
+    if (event->type() == QEvent::ToolTip) {
+        const std::optional<DeviceRecord> record = FindListedRecord(address);
+        if (record) {
+            const auto sighting =
+                CDeviceSightings::GetInstance().Find(WideToLocal(address).toStdString());
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                               TooltipText(*record, sighting), m_list.viewport());
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    QMenu* menu = BuildMenu(&m_list, m_list.GetItemText(row, kHostColumn), address);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+    return true;
+}
+
+QString CDeviceRowExtras::TooltipText(const DeviceRecord& record,
+                                      const std::optional<DeviceSighting>& sighting) {
+    QStringList lines = {
+        Line(QStringLiteral("Vendor"), LocalToWide(record.szVendor)),
+        Line(QStringLiteral("Product"), LocalToWide(record.szProduct)),
+        Line(QStringLiteral("Firmware version"), LocalToWide(record.szOsVersion)),
+        Line(QStringLiteral("Identity"), LocalToWide(record.szId)),
+    };
+    if (sighting && !sighting->sources.empty()) {
+        lines << Line(QStringLiteral("Found by"), Joined(sighting->sources));
+        lines << Line(QStringLiteral("Last seen"), LastHeard(sighting->device.lastSeen));
+    }
+    // Rich text on purpose (for the line breaks): every piece above is escaped.
+    return QStringLiteral("<qt>") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</qt>");
+}
+
+QMenu* CDeviceRowExtras::BuildMenu(QWidget* parent, const QString& host, const QString& address) {
+    auto* menu = new QMenu(parent);
+    const bool usable = IsPlainHostText(address);
+    QAction* logIn =
+        menu->addAction(QStringLiteral("Log In"), [address] { OpenDeviceWebPage(address); });
+    QAction* storage =
+        menu->addAction(QStringLiteral("My Storage"), [address] { OpenDeviceStorage(address); });
+    logIn->setEnabled(usable);
+    storage->setEnabled(usable);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Copy Address"),
+                    [address] { QGuiApplication::clipboard()->setText(address); });
+    menu->addAction(QStringLiteral("Copy Host Name"),
+                    [host] { QGuiApplication::clipboard()->setText(host); });
+    return menu;
+}
+
+std::optional<DeviceRecord> FindListedRecord(const QString& address) {
+    for (const DeviceRecord& record : CDeviceRegistry::GetInstance().Snapshot()) {
+        if (LocalToWide(record.szIP) == address) {
+            return record;
+        }
+    }
+    return std::nullopt;
+}
