@@ -6,6 +6,10 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <utility>
+
+#include "platform/Language.h"
+
 namespace {
 
 const char* const kWineTahomaFiles[] = {"/usr/share/wine/fonts/tahoma.ttf",
@@ -18,6 +22,21 @@ struct FaceMapping {
 
 // The last resort of every face: DejaVu Sans ships with every Debian desktop.
 const QString kLastResort = QStringLiteral("DejaVu Sans");
+
+// 宋体 and SimSun: a Song face of regular weight whose Latin letters are proportional, so that
+// "IP" or "7s..." inside a Chinese text read like the rest (the Ming faces of AR PL are light
+// and set Latin like a typewriter; they stay as the fallback). Traditional Chinese takes the
+// face's traditional forms first.
+QStringList SongSubstitutes() {
+    const bool traditional = GetUiLanguageIndex() == LANGUAGE_CHINESE_TRADITIONAL;
+    QStringList song{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif CJK TC")};
+    QStringList ming{QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW")};
+    if (traditional) {
+        std::swap(song[0], song[1]);
+        std::swap(ming[0], ming[1]);
+    }
+    return song + ming + QStringList{kLastResort};
+}
 
 void LoadWineTahoma() {
     for (const char* file : kWineTahomaFiles) {
@@ -38,9 +57,8 @@ void InstallLayoutFonts() {
     LoadWineTahoma();
     const FaceMapping mappings[] = {
         {u"Tahoma", {kLastResort}},
-        {u"宋体",
-         {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"), kLastResort}},
-        {u"SimSun", {QStringLiteral("AR PL UMing CN"), kLastResort}},
+        {u"宋体", SongSubstitutes()},
+        {u"SimSun", SongSubstitutes()},
         {u"MS Mincho", {QStringLiteral("IPAMincho"), kLastResort}},
         {u"Arial", {QStringLiteral("Liberation Sans"), kLastResort}},
     };

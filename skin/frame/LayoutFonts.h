@@ -5,9 +5,10 @@
 
 // The layouts name Windows faces (Tahoma, 宋体, MS Mincho) that a Linux desktop lacks. This maps
 // them to installed faces so that their texts appear: Wine's metric-compatible Tahoma (loaded from
-// its own folder, which fontconfig does not search), a Song/Ming face, a Mincho face, and DejaVu
-// Sans when none of those is there. Call once after the application object exists and before the
-// first skinned window is made; later calls do nothing.
+// its own folder, which fontconfig does not search), a regular Song face (Noto Serif CJK, in its
+// traditional forms when the user interface is in traditional Chinese), a Mincho face, and
+// DejaVu Sans when none of those is there. Call once after the application object exists and
+// before the first skinned window is made; later calls do nothing.
 void InstallLayoutFonts();
 
 // True when text in `face` can be drawn: the face itself or one of its substitutes is installed.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "skin/frame/BasicPropertyFrame.h"
@@ -199,6 +201,20 @@ TEST(TextProperties, AFaceThatIsNotInstalledDrawsNoText) {
     ctrl.SetTextFont(QStringLiteral("No Such Face Anywhere"), 12);
     EXPECT_EQ(ctrl.m_pFont, nullptr);
     EXPECT_TRUE(InkBounds(Grab(ctrl), 0xFF000000).isEmpty());
+}
+
+TEST(TextProperties, SongFaceIsARegularSongWithProportionalLatin) {
+    EnsureTestApp();
+    CBasicPropertyFrame properties;
+    properties.SetTextFont(QString::fromUtf8("宋体"), 12);
+    ASSERT_NE(properties.m_pFont, nullptr);
+    const QFontInfo drawn(*properties.m_pFont);
+    EXPECT_TRUE(drawn.family().startsWith(QStringLiteral("Noto Serif CJK")))
+        << drawn.family().toStdString();
+    EXPECT_EQ(drawn.weight(), QFont::Normal);
+    // "IP" and "7s..." inside Chinese texts are set in proportional letters.
+    const QFontMetrics metrics(*properties.m_pFont);
+    EXPECT_LT(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
 }
 
 TEST_F(PaintingPropertiesTest, FollowParentResizeByAnchors) {

@@ -72,6 +72,22 @@ TEST_F(StaticCtrlTest, LongTextWrapsAtTheWidthLessBothOffsets) {
     EXPECT_GT(ink.height(), 20) << "more than one line";
 }
 
+TEST_F(StaticCtrlTest, ChineseCaptionInTheSongFaceFitsItsFifteenPixels) {
+    // The list caption of the Chinese layouts: 宋体 12 at offset (13, 2) in a control 15 high.
+    CShowTextImageCtrl ctrl;
+    ctrl.resize(200, 15);
+    MakeTextLook(ctrl, QString::fromUtf8("设备列表"), 13, 2);
+    ctrl.SetTextFont(QString::fromUtf8("宋体"), 12);
+    const QRect ink = InkBounds(Grab(ctrl), kBlack);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.top(), 1) << "clear of the top edge";
+    CShowTextImageCtrl tall;
+    tall.resize(200, 60);
+    MakeTextLook(tall, QString::fromUtf8("设备列表"), 13, 2);
+    tall.SetTextFont(QString::fromUtf8("宋体"), 12);
+    EXPECT_EQ(ink, InkBounds(Grab(tall), kBlack)) << "nothing cut off at the bottom";
+}
+
 TEST_F(StaticCtrlTest, TextIsPlainAndAmpersandsAreDrawn) {
     CShowTextCtrl ctrl;
     ctrl.resize(200, 20);
