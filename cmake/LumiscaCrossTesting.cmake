@@ -21,10 +21,19 @@ set(LUMISCA_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine/unit")
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/wine")
 set(LUMISCA_WINE_ENVIRONMENT WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
 
-# Made once, before the tests that share it start side by side.
-add_test(NAME wine_prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)
-set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix LABELS unit
-                     ENVIRONMENT "WINEPREFIX=${LUMISCA_WINE_PREFIX};${LUMISCA_WINE_ENVIRONMENT}")
+# lumisca_add_wine_prefix(FIXTURE PREFIX [LABELS ...]): a test that makes (or brings up to
+# date) the Wine prefix PREFIX, as the fixture FIXTURE, and waits until its wineserver has
+# ended, so that the tests that use it start their own server where they run.
+function(lumisca_add_wine_prefix fixture prefix)
+  cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
+  add_test(NAME ${fixture}
+           COMMAND sh -c "\"$0\" wineboot --init && \"$1\" -w"
+                   ${CMAKE_CROSSCOMPILING_EMULATOR} ${LUMISCA_WINESERVER})
+  set_tests_properties(${fixture} PROPERTIES FIXTURES_SETUP ${fixture} LABELS "${ARG_LABELS}"
+                       ENVIRONMENT "WINEPREFIX=${prefix};${LUMISCA_WINE_ENVIRONMENT}")
+endfunction()
+
+lumisca_add_wine_prefix(wine_prefix "${LUMISCA_WINE_PREFIX}" LABELS unit)
 
 function(lumisca_run_under_emulator test)
   set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "WINEPREFIX=${LUMISCA_WINE_PREFIX}"

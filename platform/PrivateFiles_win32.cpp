@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include <aclapi.h>
 #include <windows.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <vector>
-
 #include "platform/PrivateFiles.h"
+#include "platform/system/FileOwner.h"
 
 // A new folder takes the rights of the folder it is made in; below the user's profile
 // (%LOCALAPPDATA%) those are the user's own. What is checked here is who owns a folder and
@@ -22,42 +20,6 @@ const wchar_t* Wide(const QString& text) {
 
 QString Native(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-// The security identifier of the user this process runs as.
-std::vector<unsigned char> CurrentUserSid() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-        return {};
-    }
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    std::vector<unsigned char> sid;
-    if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
-        const PSID user = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
-        const auto* bytes = static_cast<const unsigned char*>(user);
-        sid.assign(bytes, bytes + GetLengthSid(user));
-    }
-    CloseHandle(token);
-    return sid;
-}
-
-// Owned by this user, the system or the administrators (the owner of what an elevated copy
-// makes).
-bool HasTrustedOwner(const QString& path) {
-    PSID owner = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(Wide(Native(path)), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
-                              &owner, nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
-        return false;
-    }
-    std::vector<unsigned char> user = CurrentUserSid();
-    const bool trusted = (!user.empty() && EqualSid(owner, user.data())) ||
-                         IsWellKnownSid(owner, WinLocalSystemSid) ||
-                         IsWellKnownSid(owner, WinBuiltinAdministratorsSid);
-    LocalFree(descriptor);
-    return trusted;
 }
 
 // An existing directory that is not itself a link.
@@ -75,7 +37,8 @@ bool MakePrivatePath(const QString& path) {
 }
 
 bool IsTrustedDirectory(const QString& path) {
-    return !path.isEmpty() && QFileInfo(path).isDir() && HasTrustedOwner(path);
+    return !path.isEmpty() && QFileInfo(path).isDir() &&
+           HasTrustedOwner(Native(path).toStdString());
 }
 
 bool EnsurePrivateDirectory(const QString& path) {
@@ -85,7 +48,7 @@ bool EnsurePrivateDirectory(const QString& path) {
     if (!CreateDirectoryW(Wide(Native(path)), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
         return false;
     }
-    return IsPlainDirectory(path) && HasTrustedOwner(path);
+    return IsPlainDirectory(path) && HasTrustedOwner(Native(path).toStdString());
 }
 
 // QSaveFile writes a new file beside path and moves it over path: a link planted at that name

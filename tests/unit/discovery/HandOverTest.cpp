@@ -34,7 +34,7 @@ TEST(HandOverTest, LogsFourLinesAroundTheHandler) {
     const fs::path path =
         fs::temp_directory_path() / ("lumisca-handover-" + std::to_string(::getpid()) + ".log");
     fs::remove(path);
-    SetLogFilePath(path.c_str());
+    SetLogFilePath(path.string().c_str());
     static std::vector<std::string> seen;
     SetFoundDeviceHandler([](const DeviceRecord& record, const ReplySource& source) {
         seen.push_back(std::string(RecordText(record.szId)) + "@" + std::to_string(source.port));

@@ -11,6 +11,7 @@
 
 #include "discovery/Log.h"
 #include "discovery/LogLine.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         path = dir / "discovery.log";
-        SetLogFilePath(path.c_str());
+        SetLogFilePath(path.string().c_str());
     }
     void TearDown() override {
         SetLogFilePath(nullptr);
@@ -154,7 +155,7 @@ TEST_F(LogFileTest, EmptyMessageOrAbsentFormatWritesNothing) {
 
 TEST_F(LogFileTest, MissingFolderSkipsTheFileButStillEchoes) {
     const fs::path missing = dir / "no-such-folder" / "x.log";
-    SetLogFilePath(missing.c_str());
+    SetLogFilePath(missing.string().c_str());
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(WriteLog("still here"), 1);
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("still here*["), std::string::npos);
@@ -169,16 +170,16 @@ TEST_F(LogFileTest, ExitLineGoesToTheFileOnly) {
 }
 
 TEST_F(LogFileTest, EnvironmentSettingSwitchesTheLog) {
-    ::setenv(kLogEnvironmentVariable, path.c_str(), 1);
+    SetTestEnvironment(kLogEnvironmentVariable, path.string());
     ConfigureLogFromEnvironment();
     EXPECT_TRUE(IsLogEnabled());
-    ::unsetenv(kLogEnvironmentVariable);
+    UnsetTestEnvironment(kLogEnvironmentVariable);
     ConfigureLogFromEnvironment();
     EXPECT_FALSE(IsLogEnabled());
-    ::setenv(kLogEnvironmentVariable, "", 1);
+    SetTestEnvironment(kLogEnvironmentVariable, "");
     ConfigureLogFromEnvironment();
     EXPECT_FALSE(IsLogEnabled());
-    ::unsetenv(kLogEnvironmentVariable);
+    UnsetTestEnvironment(kLogEnvironmentVariable);
 }
 
 TEST_F(LogFileTest, OverlongPathLeavesTheLogOff) {

@@ -32,7 +32,7 @@ public:
                 std::filesystem::temp_directory_path() /
                 ("lumisca-worker-test-" + std::to_string(::getpid()) + ".log");
             std::filesystem::remove(file);
-            SetLogFilePath(file.c_str());
+            SetLogFilePath(file.string().c_str());
             std::atexit([] { std::filesystem::remove(Path()); });
             return file;
         }();
