@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The Windows scanner under Wine beside the Linux scanner, in the program host of a test LAN:
+#   testlan run --program-addrs 2 --devices 2 --device-addrs 3 -- \
+#       wine_scan_lan_test.sh WINDOWS_SCANNER LINUX_SCANNER SIMULATOR
+# with WINE, WINESERVER and WINEPREFIX in the environment. The simulator runs natively in the
+# device hosts. Wine opens its sockets inside wineserver, so the server of this prefix runs
+# here, in the program host's namespace, and nowhere else while the test runs.
+set -euo pipefail
+
+windows_scanner=$1
+linux_scanner=$2
+simulator=$3
+[ -n "${TESTLAN_NAME:-}" ] || { echo "run me with testlan run" >&2; exit 1; }
+for tool in "$linux_scanner" "$simulator"; do
+    [ -x "$tool" ] || { echo "$tool is missing: build the release preset first" >&2; exit 1; }
+done
+read -r -a program <<<"$TESTLAN_PROGRAM_ADDRS"
+read -r -a dev1 <<<"$TESTLAN_DEVICE_ADDRS_1"
+read -r -a dev2 <<<"$TESTLAN_DEVICE_ADDRS_2"
+[ ${#program[@]} -eq 2 ] && [ ${#dev1[@]} -eq 3 ] && [ ${#dev2[@]} -eq 3 ] ||
+    { echo "needs --program-addrs 2 --devices 2 --device-addrs 3" >&2; exit 1; }
+
+export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+# Wine takes its code page from the language: 1252 here, whatever this machine's locale is.
+export LC_ALL=C.UTF-8
+work=$(mktemp -d /tmp/lumisca-wine-scan-XXXXXX)
+simulators=()
+cleanup() {
+    for pid in "${simulators[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait || true
+    "$WINESERVER" -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+check() { # DESCRIPTION COMMAND...
+    if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1" >&2; failures=$((failures + 1)); fi
+}
+
+start_simulator() { # HOST DEVICES_FILE
+    "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" "$1" -- "$simulator" --devices "$2" --duration 60 \
+        --ready "$2.ready" >"$2.out" 2>&1 &
+    simulators+=($!)
+    for _ in $(seq 100); do [ -e "$2.ready" ] && break; sleep 0.05; done
+    [ -e "$2.ready" ] || { echo "simulator in $1 did not start" >&2; exit 1; }
+}
+
+# A wineserver of this prefix left in another namespace would open the sockets there.
+"$WINESERVER" -k 2>/dev/null || true
+"$WINESERVER" -p
+run_windows_scanner() {
+    "$WINE" "$windows_scanner" "$@"
+}
+
+cat >"$work/dev1" <<DEVICES
+address=${dev1[0]} id=dev-a host=upper vendor=KAVEM product=P1
+address=${dev1[1]} id=dev-b host=lower vendor=kavem product=P2 extra=E2
+address=${dev1[2]} id=dev-c host=refused vendor=ACME product=P3
+DEVICES
+cat >"$work/dev2" <<DEVICES
+address=${dev2[0]} id=dev-d host=mixed vendor=QuEnDa product=P4
+address=${dev2[1]} id=dev-e host=other vendor=orven product=P5 firmware=9.1
+address=${dev2[2]} id=dev-f host=longer vendor=KAVEMX product=P6
+DEVICES
+start_simulator dev1 "$work/dev1"
+start_simulator dev2 "$work/dev2"
+
+status=0
+LUMISCA_LOG="$work/windows.log" run_windows_scanner --json --timeout 1.5 \
+    >"$work/windows.json" 2>"$work/windows.err" || status=$?
+check "Windows scanner exits 0" [ "$status" -eq 0 ]
+status=0
+LUMISCA_LOG="$work/linux.log" "$linux_scanner" --json --timeout 1.5 \
+    >"$work/linux.json" 2>"$work/linux.err" || status=$?
+check "Linux scanner exits 0" [ "$status" -eq 0 ]
+
+accepted=("${dev1[0]}" "${dev1[1]}" "${dev2[0]}" "${dev2[1]}")
+check "the Windows scanner lists the four accepted devices" python3 - "$work/windows.json" \
+    "${accepted[@]}" <<'PY'
+import json, sys
+devices = json.load(open(sys.argv[1], encoding="utf-8"))
+assert sorted(d["ip"] for d in devices) == sorted(sys.argv[2:]), devices
+PY
+# The order is the order the answers arrived in, which differs from run to run.
+check "the same JSON as the Linux scanner (by device)" python3 - "$work/windows.json" \
+    "$work/linux.json" <<'PY'
+import json, sys
+windows, linux = (sorted(json.load(open(p, encoding="utf-8")), key=lambda d: d["ip"])
+                  for p in sys.argv[1:])
+assert windows == linux, (windows, linux)
+PY
+check "the same text as the Linux scanner, line ends aside" python3 - "$work/windows.json" \
+    "$work/linux.json" <<'PY'
+import sys
+windows, linux = (open(p, "rb").read() for p in sys.argv[1:])
+lines = lambda b: sorted(b.replace(b"\r\n", b"\n").split(b"\n"))
+assert lines(windows) == lines(linux)
+PY
+
+# Each search's own worker heard every accepted device: the broadcast worker (port 67), the
+# SSDP worker (1900) and the per-address workers (1530 and 1550, one per program address).
+for port in 67 1900 1530 1550; do
+    for address in "${accepted[@]}"; do
+        check "Windows worker $port heard $address" \
+            grep -q "SendThread $port : Recive Socket Protocol IP : $address," "$work/windows.log"
+    done
+done
+check "the per-address workers bound the program's addresses" grep -q \
+    "strIP : ${program[1]}, nPort : 1550" "$work/windows.log"
+
+# 8-bit device texts are read in the system code page (1252 under this Wine): byte E4 is ä.
+for pid in "${simulators[@]}"; do kill "$pid" 2>/dev/null || true; done
+wait "${simulators[@]}" 2>/dev/null || true
+simulators=()
+printf 'address=%s id=dev-g host=speicher-\xe4 vendor=KAVEM product=P7\n' "${dev1[0]}" \
+    >"$work/codepage"
+start_simulator dev1 "$work/codepage"
+status=0
+run_windows_scanner --json --timeout 1 >"$work/codepage.json" 2>/dev/null || status=$?
+check "code page run exits 0" [ "$status" -eq 0 ]
+check "host text converted from code page 1252" python3 - "$work/codepage.json" <<'PY'
+import json, sys
+devices = json.load(open(sys.argv[1], encoding="utf-8"))
+assert [d["host"] for d in devices] == ["speicher-\u00e4"], devices
+PY
+
+# Bad arguments: the usage and exit code 2, as on Linux.
+status=0
+run_windows_scanner --timeout -1 >/dev/null 2>"$work/usage.txt" || status=$?
+check "bad timeout exits 2" [ "$status" -eq 2 ]
+check "bad timeout prints the usage" grep -q "^Usage: lumisca-scan" "$work/usage.txt"
+
+cat "$work/windows.json"
+[ "$failures" -eq 0 ]
