@@ -10,17 +10,16 @@
 #include "discovery/SearchDeviceBroadcastThread.h"
 #include "discovery/SearchDeviceMultiCommandThead.h"
 #include "discovery/SearchDeviceMulticastThread.h"
+#include "discovery/SearchPorts.h"
 #include "discovery/SsdpProtocol.h"
 #include "platform/system/LocalAddresses.h"
 
 namespace {
 
-constexpr int kFirstCommandPort = 1530;
-constexpr int kCommandPortStep = 20;
-
 // Touched only by the user-interface thread. Like its workers, the list is never destroyed:
 // detached receive threads may still run on the workers while the process exits.
 std::vector<WorkerEntry>& workerList = *new std::vector<WorkerEntry>;
+// 0 once the ports are used up: further addresses then get no worker.
 int nextCommandPort = kFirstCommandPort;
 
 // The last look at the local addresses, for the status.
@@ -98,13 +97,13 @@ void AddInterfaceWorkers() {
     std::vector<std::string> addresses;
     GetLocalIPv4Addresses(addresses);
     for (const std::string& address : addresses) {
-        if (HasWorkerFor(address)) {
+        if (HasWorkerFor(address) || nextCommandPort == 0) {
             continue;
         }
         // Retries on following ports stay inside the worker: the next address still gets
         // the next step.
         AddWorker(address, new CSearchDeviceMultiCommandThead, nextCommandPort, true);
-        nextCommandPort += kCommandPortStep;
+        nextCommandPort = FollowingPort(nextCommandPort, kCommandPortStep);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "discovery/Log.h"
+#include "discovery/SearchPorts.h"
 
 // Threads and the socket
 // ----------------------
@@ -167,6 +168,11 @@ bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, boost::system::e
             return false;
         }
     }
+    // Port 0 would bind any free port: the log lines would then name the wrong one.
+    if (Port() <= 0 || Port() > kLastPort) {
+        ec = boost::asio::error::invalid_argument;
+        return false;
+    }
     socket.bind(ip::udp::endpoint(address, static_cast<unsigned short>(Port())), ec);
     return !ec;
 }
@@ -201,10 +207,11 @@ bool CSearchDeviceThread::StartReceiveThread(boost::system::error_code& ec) {
 
 bool CSearchDeviceThread::RetryCreate() {
     WriteLog("SendThread %d : Handle Create Search Device Work Thread Error  ", Port());
-    if (testCount >= kMaxCreateRetries) {
+    const int following = FollowingPort(Port(), 1);
+    if (testCount >= kMaxCreateRetries || following == 0) {
         return false;
     }
-    ++nPort;
+    nPort = following;
     ++testCount;
     WriteLog("SendThread %d : Test Create Search Device Work Thread, testCount = %d, port = %d  ",
              Port(), testCount, Port());

@@ -686,6 +686,20 @@ TEST_F(WorkerLan, TakenPortsAreRetriedOnTheFollowingOnes) {
               1);
     EXPECT_EQ(log.Count("SendThread 2020 : Handle Create Search Device Work Thread Error  "), 1);
     EXPECT_EQ(log.Count(Begin(2020)), 0);
+
+    // At the top of the port range the retries end with port 65535: 65536 would have bound
+    // some free port instead.
+    for (int port = 65533; port <= 65535; ++port) {
+        hold(port);
+    }
+    auto& top = Start<CSearchDeviceMulticastThread>(65533, true);
+    EXPECT_EQ(top.Port(), 65535);
+    EXPECT_EQ(log.Count("SendThread 65535 : Test Create Search Device Work Thread, testCount = 2, "
+                        "port = 65535  "),
+              1);
+    EXPECT_EQ(log.Count("SendThread 65535 : Handle Create Search Device Work Thread Error  "), 1);
+    EXPECT_EQ(log.Count(Begin(65535)), 0);
+    EXPECT_EQ(log.Count(Begin(0)), 0);
 }
 
 }  // namespace
