@@ -14,6 +14,7 @@
 #include "app/DeviceActions.h"
 #include "app/DeviceRowExtras.h"
 #include "app/InstanceName.h"
+#include "app/SkinAccessibility.h"
 #include "app/UiTrace.h"
 #include "app/WorkingFolder.h"
 #include "discovery/DeviceRegistry.h"
@@ -81,6 +82,7 @@ QString WaitCountdownText(const QString& message, int32_t seconds, int languageI
 CFarsweepDlg::CFarsweepDlg(std::function<void()> sendSearch)
     : m_sendSearch(sendSearch ? std::move(sendSearch) : std::function<void()>(SendSearchMessage)),
       m_hIcon(QStringLiteral(":/ICON/128")) {
+    InstallSkinAccessibility();
     SetRegionBitmap(PictureFile(kRegionBitmapName));
 }
 
@@ -129,6 +131,11 @@ void CFarsweepDlg::BindLayoutCtrls() {
         if (button) {
             connect(button, &CBasicButton::notifyParent, this, &CFarsweepDlg::OnCommand);
         }
+    }
+    // The close button shows a picture only: it takes Qt's name of the action in the language of
+    // the layout.
+    if (m_pCloseButton && m_pCloseButton->accessibleName().isEmpty()) {
+        m_pCloseButton->setAccessibleName(QCoreApplication::translate("QPlatformTheme", "Close"));
     }
     if (m_pDeviceList) {
         m_pDeviceList->viewport()->installEventFilter(this);
@@ -243,6 +250,8 @@ void CFarsweepDlg::SetWaitText(const QString& text) {
         return;
     }
     m_pWaitText->SetText(text, m_pWaitText->m_nTextOffsetX, m_pWaitText->m_nTextOffsetY);
+    // A change of name is what assistive tools announce.
+    m_pWaitText->setAccessibleName(text);
     m_pWaitText->update();
     Trace("wait");
 }
@@ -413,8 +422,8 @@ void CFarsweepDlg::DrawBackground(QPainter& paintContext) {
 QJsonObject CFarsweepDlg::TraceState() {
     QJsonObject controls;
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!control->accessibleName().isEmpty()) {
-            controls.insert(control->accessibleName(),
+        if (const int32_t ctrlId = GetDlgCtrlID(control); ctrlId != 0) {
+            controls.insert(QString::number(ctrlId),
                             QJsonObject{{QStringLiteral("enabled"), control->isEnabled()},
                                         {QStringLiteral("visible"), control->isVisible()}});
         }

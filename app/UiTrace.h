@@ -4,7 +4,7 @@
 #include <QJsonObject>
 
 // A testing and support hook: with LUMISCA_UI_TRACE=PATH set, the main dialog appends one JSON
-// line to PATH for each change of what it shows (controls by their accessible names, their
+// line to PATH for each change of what it shows (controls by their layout identifiers, their
 // state, the waiting text and the rows), so that a test or a support person can follow what
 // the user saw. Off when unset or empty; the program never reads the file.
 class CUiTrace {

@@ -115,7 +115,10 @@ std::unique_ptr<Ctrl> BuildCtrl(std::unique_ptr<Ctrl> ctrl, unsigned steps,
             ctrl->SetItemTextColor(record.CtrlTextColorValue);
         }
     }
-    ctrl->setAccessibleName(!record.CtrlDiscrip.isEmpty() ? record.CtrlDiscrip : record.CtrlText);
+    // Assistive tools read what the user sees, in the layout's language; the description says
+    // what the control is for.
+    ctrl->setAccessibleName(record.CtrlText);
+    ctrl->setAccessibleDescription(record.CtrlDiscrip);
     // A control without its window stays a hidden object, not a window of its own.
     if (created) {
         MoveCtrlWindow(*ctrl, record.CtrlPos);

@@ -39,6 +39,11 @@ constexpr int kWindowTimeoutMs = 20000;
 // Ten ticks of a second, and room for a slow machine.
 constexpr int kCountdownTimeoutMs = 25000;
 
+// The trace names the controls by their layout identifiers, the same in every language.
+constexpr char kLogInButton[] = "2107";
+constexpr char kRefreshButton[] = "2108";
+constexpr char kMyStorageButton[] = "2109";
+
 bool Enabled(const QJsonObject& line, const char* control) {
     return line["controls"][control]["enabled"].toBool();
 }
@@ -54,7 +59,7 @@ QStringList Addresses(const QJsonObject& line) {
 // The end of the first countdown: its last text stays in the hidden waiting text control.
 bool CountdownDone(const QJsonObject& line) {
     return line["event"] == "state" && !line["waitVisible"].toBool() &&
-           Enabled(line, "Refresh Button") && line["waitText"].toString().endsWith(" 1s...");
+           Enabled(line, kRefreshButton) && line["waitText"].toString().endsWith(" 1s...");
 }
 
 class MainDialogE2e : public ::testing::Test {
@@ -110,7 +115,7 @@ TEST_F(MainDialogE2e, ShapedWindowCountsDownAndListsTheAnsweringDevices) {
     QStringList texts;
     bool listedWhileCounting = false;
     for (qsizetype i = searching; i < end; ++i) {
-        EXPECT_FALSE(Enabled(trace[i], "Refresh Button"));
+        EXPECT_FALSE(Enabled(trace[i], kRefreshButton));
         listedWhileCounting = listedWhileCounting || !Addresses(trace[i]).isEmpty();
         const QString text = trace[i]["waitText"].toString();
         if (texts.isEmpty() || texts.last() != text) {
@@ -164,11 +169,9 @@ TEST_F(MainDialogE2e, SelectedDeviceOpensItsPageAndItsShare) {
     ClickClient(window, kFirstRow);
     QJsonObject selected;
     ASSERT_TRUE(m_session.WaitForTrace(
-        [](const QJsonObject& l) {
-            return l["selected"].toInt() == 0 && Enabled(l, "Log In Button");
-        },
+        [](const QJsonObject& l) { return l["selected"].toInt() == 0 && Enabled(l, kLogInButton); },
         5000, &selected));
-    EXPECT_TRUE(Enabled(selected, "My Storage Button"));
+    EXPECT_TRUE(Enabled(selected, kMyStorageButton));
     const QString top = Addresses(selected).at(0);
 
     ClickClient(window, kLogIn);

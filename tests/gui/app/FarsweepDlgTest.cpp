@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/FarsweepDlg.h"
@@ -19,6 +21,7 @@
 #include "skin/buttons/BasicButton.h"
 #include "skin/frame/BasicCtrl.h"
 #include "skin/frame/BasicLayoutFrame.h"
+#include "skin/frame/DialogItems.h"
 #include "skin/lists/StandardListCtrl.h"
 #include "tests/support/TestApplication.h"
 
@@ -329,13 +332,57 @@ TEST_F(FarsweepDlgTest, NetworkTextIsShownAsPlainText) {
               qMin(List()->fontMetrics().horizontalAdvance(host), cell.width()) / 2);
 }
 
-TEST_F(FarsweepDlgTest, ControlsCarryTheLayoutsDescriptions) {
+// What assistive tools are given, in the layout's language: the visible texts as names (Qt's
+// name of the close action for the picture-only close button), the layout's descriptions, labels
+// for the static texts, no logo, and a new name for every countdown text.
+TEST_F(FarsweepDlgTest, AssistiveToolsReadTheVisibleTextsOfTheLayout) {
+    qputenv("LANG", "zh_CN.UTF-8");
+    ASSERT_TRUE(PrepareWorkingFolder());
     Open();
-    EXPECT_EQ(List()->accessibleName(), "Device List Show");
-    EXPECT_EQ(Button(2103)->accessibleName(), "Close Button");
-    EXPECT_EQ(Button(2107)->accessibleName(), "Log In Button");
-    EXPECT_EQ(Button(2108)->accessibleName(), "Refresh Button");
-    EXPECT_EQ(Button(2109)->accessibleName(), "My Storage Button");
+    struct Expected {
+        int ctrlId;
+        QAccessible::Role role;
+        const char16_t* name;
+        const char16_t* description;
+    };
+    const Expected expected[] = {
+        {2102, QAccessible::StaticText, u"Lumisca", u"Dialog Title"},
+        {2103, QAccessible::Button, u"Close", u"Close Button"},
+        {2104, QAccessible::StaticText, u"设备列表", u"Device List Title"},
+        {2106, QAccessible::StaticText, u"正在刷新设备列表,请等待 10s...", u""},
+        {2107, QAccessible::Button, u"登 陆", u"Log In Button"},
+        {2108, QAccessible::Button, u"刷 新", u"Refresh Button"},
+        {2109, QAccessible::Button, u"我的存储", u"My Storage Button"},
+    };
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(m_dialog.get());
+    ASSERT_NE(dialog, nullptr);
+    QList<int> exposed;
+    for (int i = 0; i < dialog->childCount(); ++i) {
+        QAccessibleInterface* child = dialog->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(dialog->indexOfChild(child), i);
+        exposed << GetDlgCtrlID(qobject_cast<QWidget*>(child->object()));
+    }
+    std::sort(exposed.begin(), exposed.end());
+    EXPECT_EQ(exposed, (QList<int>{2102, 2103, 2104, 2105, 2106, 2107, 2108, 2109}))
+        << "every control but the logo";
+    for (const Expected& control : expected) {
+        QAccessibleInterface* item =
+            QAccessible::queryAccessibleInterface(GetDlgItem(m_dialog.get(), control.ctrlId));
+        ASSERT_NE(item, nullptr) << control.ctrlId;
+        EXPECT_EQ(item->role(), control.role) << control.ctrlId;
+        EXPECT_EQ(item->text(QAccessible::Name), QString::fromUtf16(control.name))
+            << control.ctrlId;
+        EXPECT_EQ(item->text(QAccessible::Description), QString::fromUtf16(control.description))
+            << control.ctrlId;
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(List())->text(QAccessible::Name),
+              QString::fromUtf16(u"设备列表"));
+
+    QAccessibleInterface* wait =
+        QAccessible::queryAccessibleInterface(GetDlgItem(m_dialog.get(), 2106));
+    Tick();
+    EXPECT_EQ(wait->text(QAccessible::Name), QString::fromUtf16(u"正在刷新设备列表,请等待 9s..."));
 }
 
 TEST_F(FarsweepDlgTest, EnterEscapeAndTheCloseButtonEndTheDialog) {

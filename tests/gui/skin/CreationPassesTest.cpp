@@ -102,7 +102,8 @@ TEST_F(CreationPassesTest, LogInButtonGetsEveryValueOfItsRecord) {
     EXPECT_EQ(button->geometry(), QRect(18, 210, 79, 23));
     EXPECT_TRUE(button->isVisibleTo(&m_parent));
     EXPECT_TRUE(button->m_hToolTip.isNull());
-    EXPECT_EQ(button->accessibleName(), QStringLiteral("Log In Button"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Log In"));
+    EXPECT_EQ(button->accessibleDescription(), QStringLiteral("Log In Button"));
 }
 
 TEST_F(CreationPassesTest, DeviceListGetsItsStyleFontAndRowColourOnly) {
