@@ -40,7 +40,7 @@ void DispatchFoundDevice(const DeviceRecord& record, const ReplySource& source) 
     switch (copy.nType) {
         case kMessageReply:
         case kMessageAlive:
-            verdict = registry.AddOrUpdate(copy);
+            verdict = registry.AddOrUpdate(copy, source.sender);
             break;
         case kMessageGoodbye:
             verdict = registry.Remove(copy.szId) ? ReplyVerdict::kRemoved : ReplyVerdict::kIgnored;

@@ -8,7 +8,7 @@ CDeviceRegistry& CDeviceRegistry::GetInstance() {
     return registry;
 }
 
-ReplyVerdict CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming) {
+ReplyVerdict CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming, std::string_view source) {
     DeviceRecord record = incoming;
     TerminateRecordTexts(record);
     if (!IsAcceptedVendor(record.szVendor)) {
@@ -26,17 +26,42 @@ ReplyVerdict CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming) {
         entry = record;
         return ReplyVerdict::kUpdated;
     }
+    if (source.empty()) {
+        source = ip;
+    }
+    const auto counted = countBySource.find(source);
+    if (counted != countBySource.end() && counted->second >= kMaxDevicesPerSource) {
+        return ReplyVerdict::kSourceBound;
+    }
     if (devices.size() >= kMaxDevices) {
         return ReplyVerdict::kRegistryFull;
     }
+    Append(record, ip, source);
+    return ReplyVerdict::kAdded;
+}
+
+// All or nothing: lack of memory on the way leaves the entries as they were (at worst a count
+// of zero for source stays behind).
+void CDeviceRegistry::Append(const DeviceRecord& record, std::string_view ip,
+                             std::string_view source) {
+    std::size_t& count = countBySource[std::string(source)];
     devices.push_back(record);
     try {
+        addedBy.emplace_back(source);
         indexByIP.emplace(ip, devices.size() - 1);
     } catch (...) {
+        addedBy.resize(devices.size() - 1);
         devices.pop_back();
         throw;
     }
-    return ReplyVerdict::kAdded;
+    ++count;
+}
+
+void CDeviceRegistry::Uncount(const std::string& source) {
+    const auto counted = countBySource.find(source);
+    if (counted != countBySource.end() && --counted->second == 0) {
+        countBySource.erase(counted);
+    }
 }
 
 bool CDeviceRegistry::Remove(const char* id) {
@@ -46,6 +71,9 @@ bool CDeviceRegistry::Remove(const char* id) {
     std::lock_guard lock(devicesLock);
     for (auto it = devices.begin(); it != devices.end(); ++it) {
         if (std::strncmp(it->szId, id, kRecordTextSize) == 0) {
+            const auto at = addedBy.begin() + (it - devices.begin());
+            Uncount(*at);
+            addedBy.erase(at);
             devices.erase(it);
             RebuildIndex();
             return true;
@@ -57,6 +85,8 @@ bool CDeviceRegistry::Remove(const char* id) {
 void CDeviceRegistry::Clear() {
     std::lock_guard lock(devicesLock);
     devices.clear();
+    addedBy.clear();
+    countBySource.clear();
     indexByIP.clear();
 }
 

@@ -24,10 +24,15 @@ public:
     // Anyone on the LAN can answer with any address: past this many entries a record with a
     // new address is refused, so that made-up devices cannot grow the list without end.
     static constexpr std::size_t kMaxDevices = 4096;
+    // And one sender may add only this many (a NAS with several addresses answers for each
+    // from one of them), so that one host cannot fill the list before the real devices answer.
+    static constexpr std::size_t kMaxDevicesPerSource = 16;
 
-    // Accepted vendors only; merges by IP address (an entry's place never changes). Returns
-    // added, updated, unchanged, vendor not accepted or registry full.
-    ReplyVerdict AddOrUpdate(const DeviceRecord& record);
+    // Accepted vendors only; merges by IP address (an entry's place never changes). source:
+    // the address of the datagram's sender, to which a new entry counts (empty: the record's
+    // own address). Returns added, updated, unchanged, vendor not accepted, source bound or
+    // registry full.
+    ReplyVerdict AddOrUpdate(const DeviceRecord& record, std::string_view source = {});
     // Removes the first entry whose identity equals id; false when there was none.
     bool Remove(const char* id);
     void Clear();
@@ -41,10 +46,17 @@ private:
         }
     };
 
+    void Append(const DeviceRecord& record, std::string_view ip, std::string_view source);
+    // One entry fewer for source.
+    void Uncount(const std::string& source);
     void RebuildIndex();
 
     mutable std::mutex devicesLock;
     std::vector<DeviceRecord> devices;
+    // Beside each entry, the sender that added it; and how many entries each sender added.
+    // Updates keep the entry counted to the sender that added it.
+    std::vector<std::string> addedBy;
+    std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> countBySource;
     // The merge keeps IP addresses unique, so the first entry it would stop at is the one
     // with the record's IP: this index finds it without walking the list.
     std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> indexByIP;

@@ -127,6 +127,37 @@ TEST(DeviceRegistryTest, StoredTextsAreAlwaysTerminated) {
     EXPECT_EQ(devices[0].szHostName[31], '\0');
 }
 
+// Each sender adds at most kMaxDevicesPerSource entries; what it listed still takes updates,
+// other senders still add, and a removal or a clear gives the sender room again.
+TEST(DeviceRegistryTest, OneSenderAddsAtMostItsShare) {
+    CDeviceRegistry registry;
+    const std::size_t share = CDeviceRegistry::kMaxDevicesPerSource;
+    const auto address = [](std::size_t n) { return "10.0.0." + std::to_string(n + 1); };
+    for (std::size_t n = 0; n < share; ++n) {
+        EXPECT_EQ(
+            registry.AddOrUpdate(MakeRecord("id" + std::to_string(n), address(n)), "198.18.9.9"),
+            ReplyVerdict::kAdded);
+    }
+    using V = ReplyVerdict;
+    EXPECT_EQ(registry.AddOrUpdate(MakeRecord("late", address(share)), "198.18.9.9"),
+              V::kSourceBound);
+    EXPECT_EQ(registry.AddOrUpdate(MakeRecord("id0", address(0), "KAVEM", "renamed"), "198.18.9.9"),
+              V::kUpdated);
+    EXPECT_EQ(registry.AddOrUpdate(MakeRecord("id0", address(0), "KAVEM", "renamed"), "198.18.9.9"),
+              V::kUnchanged);
+    EXPECT_EQ(registry.AddOrUpdate(MakeRecord("other", address(share)), "198.18.1.1"), V::kAdded);
+    // Without a sender the record's own address counts: here that is the flooding host.
+    EXPECT_EQ(registry.AddOrUpdate(MakeRecord("own", "198.18.9.9")), V::kSourceBound);
+    EXPECT_EQ(registry.AddOrUpdate(MakeRecord("x", "10.0.1.1", "ACME"), "198.18.9.9"),
+              V::kVendorNotAccepted);
+    EXPECT_TRUE(registry.Remove("id3"));
+    EXPECT_FALSE(registry.Remove("id3"));
+    EXPECT_EQ(registry.AddOrUpdate(MakeRecord("late", "10.0.1.2"), "198.18.9.9"), V::kAdded);
+    EXPECT_EQ(registry.AddOrUpdate(MakeRecord("later", "10.0.1.3"), "198.18.9.9"), V::kSourceBound);
+    registry.Clear();
+    EXPECT_EQ(registry.AddOrUpdate(MakeRecord("later", "10.0.1.3"), "198.18.9.9"), V::kAdded);
+}
+
 class DispatchTest : public ::testing::Test {
 protected:
     void SetUp() override { CDeviceRegistry::GetInstance().Clear(); }
