@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <type_traits>
 
@@ -51,6 +52,7 @@ struct Pass {
     Factory<CBasicListCtrl> makeList;
 };
 
+// The nine passes, in the order RunCreationPasses runs them.
 constexpr std::array<Pass, 9> kPasses{{
     {u"StandardButton", kButtonSteps, Make<CBasicButton, CStandardButton>, nullptr, nullptr},
     {u"RadioBoxButton", kButtonSteps, Make<CBasicButton, CRadioBoxButton>, nullptr, nullptr},
@@ -152,7 +154,7 @@ void CBasicLayoutFrame::CreateCtrlsOfClass(QWidget* parentWindow, const QString&
 }
 
 void RunCreationPasses(CBasicLayoutFrame& frame, QWidget* parentWindow) {
-    for (const char16_t* className : kCreationPassOrder) {
-        frame.CreateCtrlsOfClass(parentWindow, QString::fromUtf16(className));
+    for (const Pass& pass : kPasses) {
+        frame.CreateCtrlsOfClass(parentWindow, QString::fromUtf16(pass.className));
     }
 }

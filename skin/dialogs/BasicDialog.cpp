@@ -15,7 +15,6 @@
 
 namespace {
 
-// The corner ellipse of the rounded outline.
 constexpr qreal kRoundCornerRadius = 2.5;
 
 // Window text of a child of any kind, always as plain text.

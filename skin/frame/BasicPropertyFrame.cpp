@@ -8,7 +8,6 @@
 
 namespace {
 
-// The default face of every skinned window's text.
 constexpr char16_t kDefaultFace[] = u"宋体";
 constexpr int kDefaultFontSize = 12;
 

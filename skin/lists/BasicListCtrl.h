@@ -11,7 +11,6 @@
 
 class QHeaderView;
 
-// Extended styles of the report lists.
 inline constexpr uint32_t LVS_EX_GRIDLINES = 0x1;
 inline constexpr uint32_t LVS_EX_SUBITEMIMAGES = 0x2;
 inline constexpr uint32_t LVS_EX_FULLROWSELECT = 0x20;

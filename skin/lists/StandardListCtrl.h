@@ -13,7 +13,6 @@ public:
     explicit CStandardListCtrl(QWidget* parent = nullptr);
     ~CStandardListCtrl() override;
 
-    // Font of the header titles.
     void SetHeaderFont(const QString& faceName, int size);
     // The header's title colour from an "r,g,b" text; any other text leaves it as it was.
     void SetHeaderTextColor(const QString& text);

@@ -4,9 +4,9 @@
 #include <QPoint>
 #include <QScrollBar>
 
-#include <array>
 #include <memory>
 
+#include "skin/frame/WindowTimers.h"
 #include "skin/lists/BasicDrawListCtrl.h"
 #include "skin/statics/ShowTextCtrl.h"
 #include "skin/tasklist/ShowTaskHeaderCtrl.h"
@@ -34,7 +34,6 @@ public:
     static constexpr int TIP_LIFE_MS = 5000;
     static constexpr int TIP_CHECK_MS = 100;
 
-    // Identifiers of the children.
     static constexpr int32_t VSCROLL_ID = 1001;
     static constexpr int32_t HSCROLL_ID = 1002;
     static constexpr int32_t TIP_ID = 1003;
@@ -65,7 +64,7 @@ public:
 
     // What one of the three tip timers does when it fires.
     void OnTimer(int timerId);
-    bool IsTimerRunning(int timerId) const;
+    bool IsTimerRunning(int timerId) const { return m_timers.IsRunning(timerId); }
 
     CShowTaskHeaderCtrl m_header;
     CShowTextCtrl m_tip;
@@ -134,8 +133,6 @@ private:
     void OnHorizontalPosition(int position);
     void ScheduleScrollBarUpdate();
 
-    void SetTimer(int timerId, int periodMs);
-    void KillTimer(int timerId);
     void TrackHover(const QPoint& point);
     void ShowTip(int row, int column, const QPoint& point);
     void HideTip();
@@ -145,6 +142,6 @@ private:
     void DrawProgressCell(QPainter& painter, int left, int right, int top, const QString& text);
     void DrawBand(QPainter& painter);
 
-    std::array<int, 4> m_timerIds{};  // Qt's timer id per timer, 0 when stopped
+    CWindowTimers m_timers{*this};
     bool m_bScrollBarUpdatePending = false;
 };

@@ -9,34 +9,15 @@
 namespace {
 
 const QPoint kNoPoint(-1, -1);
-// The tip appears this far below the pointer.
 constexpr int kTipBelowPointer = 21;
 constexpr int kTipTextOffset = 3;
 
 }  // namespace
 
-void CShowTaskListCtrl::SetTimer(int timerId, int periodMs) {
-    KillTimer(timerId);
-    m_timerIds[timerId] = startTimer(periodMs);
-}
-
-void CShowTaskListCtrl::KillTimer(int timerId) {
-    if (m_timerIds[timerId] != 0) {
-        killTimer(m_timerIds[timerId]);
-        m_timerIds[timerId] = 0;
-    }
-}
-
-bool CShowTaskListCtrl::IsTimerRunning(int timerId) const {
-    return timerId > 0 && timerId < static_cast<int>(m_timerIds.size()) && m_timerIds[timerId] != 0;
-}
-
 void CShowTaskListCtrl::timerEvent(QTimerEvent* event) {
-    for (int timerId = TIMER_HOVER_DELAY; timerId <= TIMER_TIP_CHECK; ++timerId) {
-        if (m_timerIds[timerId] == event->timerId()) {
-            OnTimer(timerId);
-            return;
-        }
+    if (const int timerId = m_timers.Which(*event); timerId != 0) {
+        OnTimer(timerId);
+        return;
     }
     CBasicDrawListCtrl::timerEvent(event);
 }
@@ -58,24 +39,24 @@ void CShowTaskListCtrl::TrackHover(const QPoint& point) {
         HideTip();
     }
     if (m_bTipShown) {
-        SetTimer(TIMER_TIP_LIFE, TIP_LIFE_MS);
+        m_timers.Set(TIMER_TIP_LIFE, TIP_LIFE_MS);
     } else {
         m_ptHover = point;
-        SetTimer(TIMER_HOVER_DELAY, HOVER_DELAY_MS);
+        m_timers.Set(TIMER_HOVER_DELAY, HOVER_DELAY_MS);
     }
 }
 
 void CShowTaskListCtrl::OnTimer(int timerId) {
     switch (timerId) {
         case TIMER_HOVER_DELAY:
-            KillTimer(TIMER_HOVER_DELAY);
+            m_timers.Kill(TIMER_HOVER_DELAY);
             // The pointer is known from the list's own moves; outside the list it is kNoPoint.
             if (m_ptMouse == m_ptHover && m_ptHover != kNoPoint && !m_bTipDone) {
                 m_bTipShown = true;
                 m_bTipDone = true;
                 ShowTip(m_nHoverRow, m_nHoverCol, m_ptHover);
-                SetTimer(TIMER_TIP_LIFE, TIP_LIFE_MS);
-                SetTimer(TIMER_TIP_CHECK, TIP_CHECK_MS);
+                m_timers.Set(TIMER_TIP_LIFE, TIP_LIFE_MS);
+                m_timers.Set(TIMER_TIP_CHECK, TIP_CHECK_MS);
             }
             break;
         case TIMER_TIP_LIFE:
@@ -112,8 +93,8 @@ void CShowTaskListCtrl::ShowTip(int row, int column, const QPoint& point) {
 
 void CShowTaskListCtrl::HideTip() {
     m_bTipShown = false;
-    KillTimer(TIMER_TIP_CHECK);
-    KillTimer(TIMER_TIP_LIFE);
+    m_timers.Kill(TIMER_TIP_CHECK);
+    m_timers.Kill(TIMER_TIP_LIFE);
     m_tip.hide();
     RepaintRows();
 }
