@@ -9,31 +9,32 @@ namespace {
 using IndexByIP = std::unordered_map<std::string_view, const DeviceRecord*>;
 
 // Views into devices, which must outlive the index.
-IndexByIP IndexDevices(const std::vector<DeviceRecord>& devices) {
+IndexByIP IndexDevices(const std::vector<ScannedDevice>& devices) {
     IndexByIP index;
-    for (const DeviceRecord& device : devices) {
-        index.emplace(RecordText(device.szIP), &device);
+    for (const ScannedDevice& device : devices) {
+        index.emplace(RecordText(device.record.szIP), &device.record);
     }
     return index;
 }
 
 }  // namespace
 
-std::vector<RegistryChange> CompareSnapshots(const std::vector<DeviceRecord>& before,
-                                             const std::vector<DeviceRecord>& after) {
+std::vector<RegistryChange> CompareSnapshots(const std::vector<ScannedDevice>& before,
+                                             const std::vector<ScannedDevice>& after) {
     const IndexByIP beforeIndex = IndexDevices(before);
     const IndexByIP afterIndex = IndexDevices(after);
     std::vector<RegistryChange> changes;
-    for (const DeviceRecord& old : before) {
-        if (!afterIndex.contains(RecordText(old.szIP))) {
+    for (const ScannedDevice& old : before) {
+        if (!afterIndex.contains(RecordText(old.record.szIP))) {
             changes.push_back({RegistryChangeKind::Removed, old});
         }
     }
-    for (const DeviceRecord& now : after) {
-        const auto old = beforeIndex.find(RecordText(now.szIP));
+    for (const ScannedDevice& now : after) {
+        const auto old = beforeIndex.find(RecordText(now.record.szIP));
         if (old == beforeIndex.end()) {
             changes.push_back({RegistryChangeKind::Added, now});
-        } else if (!SameDevice(*old->second, now) || old->second->nType != now.nType) {
+        } else if (!SameDevice(*old->second, now.record) ||
+                   old->second->nType != now.record.nType) {
             changes.push_back({RegistryChangeKind::Updated, now});
         }
     }

@@ -14,12 +14,27 @@ namespace {
 constexpr std::size_t kColumns = 5;
 constexpr std::size_t kColumnGap = 2;
 constexpr int kJsonIndent = 4;
+// "added" and "updated" are padded to the width of "removed".
+constexpr std::size_t kChangeNameWidth = 7;
 using Row = std::array<std::string, kColumns>;
 
-Row TableRow(const DeviceRecord& device) {
-    return {PrintableText(RecordUtf8(device.szHostName)), PrintableText(RecordUtf8(device.szIP)),
-            PrintableText(RecordUtf8(device.szProduct)), PrintableText(RecordUtf8(device.szVendor)),
-            PrintableText(RecordUtf8(device.szId))};
+std::string Joined(const std::vector<std::string>& texts, char separator) {
+    std::string joined;
+    for (const std::string& text : texts) {
+        if (!joined.empty()) {
+            joined += separator;
+        }
+        joined += text;
+    }
+    return joined;
+}
+
+Row TableRow(const ScannedDevice& device) {
+    const DeviceRecord& record = device.record;
+    return {PrintableText(RecordUtf8(record.szHostName)),
+            PrintableText(Joined(device.addresses, ',')),
+            PrintableText(RecordUtf8(record.szProduct)), PrintableText(RecordUtf8(record.szVendor)),
+            PrintableText(RecordUtf8(record.szId))};
 }
 
 std::string TableLine(const Row& row, const std::array<std::size_t, kColumns>& widths) {
@@ -33,12 +48,31 @@ std::string TableLine(const Row& row, const std::array<std::size_t, kColumns>& w
     return line + '\n';
 }
 
-nlohmann::json DeviceObject(const DeviceRecord& device) {
+nlohmann::json SourcesJson(const std::vector<HeardBy>& sources) {
+    nlohmann::json array = nlohmann::json::array();
+    for (const HeardBy& source : sources) {
+        array.push_back({{"search", source.search}, {"local_address", source.localAddress}});
+    }
+    return array;
+}
+
+// The shape the README gives as a stable interface: keys may be added, none changed.
+nlohmann::json DeviceJson(const ScannedDevice& device) {
+    const DeviceRecord& record = device.record;
     return {
-        {"id", RecordUtf8(device.szId)},         {"ip", RecordUtf8(device.szIP)},
-        {"host", RecordUtf8(device.szHostName)}, {"product", RecordUtf8(device.szProduct)},
-        {"extra", RecordUtf8(device.szExtra)},   {"os_version", RecordUtf8(device.szOsVersion)},
-        {"vendor", RecordUtf8(device.szVendor)}, {"type", device.nType},
+        {"id", RecordUtf8(record.szId)},
+        {"ip", RecordUtf8(record.szIP)},
+        {"addresses", device.addresses},
+        {"host", RecordUtf8(record.szHostName)},
+        {"product", RecordUtf8(record.szProduct)},
+        {"extra", RecordUtf8(record.szExtra)},
+        {"os_version", RecordUtf8(record.szOsVersion)},
+        {"vendor", RecordUtf8(record.szVendor)},
+        {"type", record.nType},
+        {"sources", SourcesJson(device.sources)},
+        {"interface", Joined(device.interfaces, ',')},
+        {"first_seen", Rfc3339Time(device.firstSeen)},
+        {"last_seen", Rfc3339Time(device.lastSeen)},
     };
 }
 
@@ -63,9 +97,9 @@ std::string TerminalSafeJson(std::string_view json) {
 
 }  // namespace
 
-std::string FormatDeviceTable(const std::vector<DeviceRecord>& devices) {
+std::string FormatDeviceTable(const std::vector<ScannedDevice>& devices) {
     std::vector<Row> rows{{"Host Name", "IP Address", "Device Type", "Vendor", "Id"}};
-    for (const DeviceRecord& device : devices) {
+    for (const ScannedDevice& device : devices) {
         rows.push_back(TableRow(device));
     }
     std::array<std::size_t, kColumns> widths{};
@@ -81,22 +115,46 @@ std::string FormatDeviceTable(const std::vector<DeviceRecord>& devices) {
     return table;
 }
 
-std::string FormatDeviceJson(const std::vector<DeviceRecord>& devices) {
+std::string FormatDeviceJson(const std::vector<ScannedDevice>& devices) {
     if (devices.empty()) {
         return "[\n]\n";  // the form scripts have always read
     }
     nlohmann::json array = nlohmann::json::array();
-    for (const DeviceRecord& device : devices) {
-        array.push_back(DeviceObject(device));
+    for (const ScannedDevice& device : devices) {
+        array.push_back(DeviceJson(device));
     }
     return TerminalSafeJson(array.dump(kJsonIndent)) + '\n';
 }
 
-std::string FormatChangeLine(std::string_view change, const DeviceRecord& device) {
+std::string FormatChangeLine(std::string_view change, const ScannedDevice& device) {
+    const DeviceRecord& record = device.record;
     std::string line(change);
-    line.resize(std::max<std::size_t>(line.size(), 7), ' ');
-    line += ' ' + RecordUtf8(device.szIP) + "  host=" + RecordUtf8(device.szHostName) +
-            " product=" + RecordUtf8(device.szProduct) + " vendor=" + RecordUtf8(device.szVendor) +
-            " id=" + RecordUtf8(device.szId);
+    line.resize(std::max(line.size(), kChangeNameWidth), ' ');
+    line += ' ' + Joined(device.addresses, ',') + "  host=" + RecordUtf8(record.szHostName) +
+            " product=" + RecordUtf8(record.szProduct) + " vendor=" + RecordUtf8(record.szVendor) +
+            " id=" + RecordUtf8(record.szId);
     return PrintableText(line);
+}
+
+std::string FormatChangeJson(std::string_view change, ScanClock::time_point time,
+                             const ScannedDevice& device) {
+    const nlohmann::json event = {
+        {"event", std::string(change)},
+        {"time", Rfc3339Time(time)},
+        {"device", DeviceJson(device)},
+    };
+    return TerminalSafeJson(event.dump()) + '\n';
+}
+
+std::string Rfc3339Time(ScanClock::time_point time) {
+    using namespace std::chrono;
+    const auto day = floor<days>(time);
+    const year_month_day date(day);
+    const hh_mm_ss clock(floor<milliseconds>(time - day));
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
+                  int(clock.minutes().count()), int(clock.seconds().count()),
+                  int(clock.subseconds().count()));
+    return text;
 }

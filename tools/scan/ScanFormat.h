@@ -5,20 +5,28 @@
 #include <string_view>
 #include <vector>
 
-#include "discovery/DeviceRecord.h"
+#include "tools/scan/ScannedDevice.h"
 
-// How lumisca-scan shows device records, as UTF-8 text. Nothing here touches a terminal or a
-// socket.
+// How lumisca-scan shows devices, as UTF-8 text. Nothing here touches a terminal or a socket.
 
 // A text table with the columns Host Name, IP Address, Device Type, Vendor and Id, one row
-// per record in the given order, columns padded to their widest cell, each line ending in \n.
-std::string FormatDeviceTable(const std::vector<DeviceRecord>& devices);
+// per device in the given order (a device's addresses separated by commas), columns padded to
+// their widest cell by display width, each line ending in \n.
+std::string FormatDeviceTable(const std::vector<ScannedDevice>& devices);
 
-// A JSON array (indented, ending in \n) of one object per record, keys id, ip, host, product,
-// extra, os_version, vendor (texts) and type (number). Texts are kept whole; what a terminal
-// would act on (see ActsOnTerminal) is written as a \uXXXX escape.
-std::string FormatDeviceJson(const std::vector<DeviceRecord>& devices);
+// A JSON array (indented, ending in \n) of one object per device (see DeviceJson in the
+// source and the README). Texts are kept whole; what a terminal would act on (see
+// ActsOnTerminal) is written as a \uXXXX escape.
+std::string FormatDeviceJson(const std::vector<ScannedDevice>& devices);
 
 // One line (without line end) describing a device for the watch output, e.g.
 // "added   198.18.0.10  host=nas1 product=P1 vendor=KAVEM id=A1".
-std::string FormatChangeLine(std::string_view change, const DeviceRecord& device);
+std::string FormatChangeLine(std::string_view change, const ScannedDevice& device);
+
+// One line of JSON, ending in \n, for the watch output with --json:
+// {"device":{...},"event":"added","time":"2026-12-18T20:31:18.123Z"}.
+std::string FormatChangeJson(std::string_view change, ScanClock::time_point time,
+                             const ScannedDevice& device);
+
+// time in RFC 3339 form, in UTC with milliseconds: "2026-12-18T20:31:18.123Z".
+std::string Rfc3339Time(ScanClock::time_point time);

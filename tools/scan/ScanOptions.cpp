@@ -139,13 +139,15 @@ void AddOptions(CLI::App& app, ScanOptions& options) {
         ->type_name("SECONDS")
         ->transform(SecondsUpTo(kMaxTimeoutSeconds));
     app.add_flag("--json", options.json,
-                 "Print a JSON array of objects with the keys id, ip, host, product, extra, "
-                 "os_version, vendor (UTF-8 texts) and type (1 reply, 2 alive announcement).");
+                 "Print JSON: an array of device objects with the keys id, ip, addresses, "
+                 "host, product, extra, os_version, vendor (UTF-8 texts), type (1 reply, 2 alive "
+                 "announcement), sources, interface, first_seen and last_seen (RFC 3339); with "
+                 "--watch, one object per line for each change instead (NDJSON: event, time, "
+                 "device).");
     app.add_flag("--watch", options.watch,
                  "After the search, print one line per change of the device list (added, "
                  "updated, removed) as it happens, until interrupted (Ctrl+C, SIGTERM); then "
-                 "print the final table. --timeout does not apply.")
-        ->excludes("--json");
+                 "print the final table (not with --json). --timeout does not apply.");
     app.add_option("--address", options.addresses,
                    "Also ask SPEC directly, by unicast (the query and the M-SEARCH), to find "
                    "devices on other subnets and across VPNs: an IPv4 address, a host name "
@@ -164,6 +166,10 @@ void AddOptions(CLI::App& app, ScanOptions& options) {
                  "them directly) and exit.")
         ->excludes("--watch")
         ->excludes("--json");
+    app.add_flag("--by-device", options.byDevice,
+                 "List one row (or object) per device identity, with all the addresses it "
+                 "answered from, instead of one per address. The --watch changes stay one per "
+                 "address.");
 }
 
 }  // namespace

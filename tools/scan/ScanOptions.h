@@ -9,6 +9,7 @@ struct ScanOptions {
     double timeoutSeconds = 4.0;
     bool json = false;
     bool watch = false;
+    bool byDevice = false;
     bool help = false;
     bool version = false;
     // Addresses, ranges (up to /16) and host names to ask directly, as given.

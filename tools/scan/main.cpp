@@ -13,7 +13,9 @@
 #include "discovery/DeviceRegistry.h"
 #include "discovery/ExtraSearches.h"
 #include "discovery/SearchCoordinator.h"
+#include "platform/system/LocalInterfaces.h"
 #include "platform/system/StandardStreams.h"
+#include "tools/scan/DeviceBook.h"
 #include "tools/scan/RegistryChanges.h"
 #include "tools/scan/ScanFormat.h"
 #include "tools/scan/ScanOptions.h"
@@ -38,17 +40,36 @@ void Print(std::FILE* out, const std::string& text) {
     std::fflush(out);
 }
 
-void WatchRegistry(std::FILE* out) {
+// What the registry holds now, as the scanner shows it.
+std::vector<ScannedDevice> Listed(CDeviceBook& book) {
+    return book.Sync(CDeviceRegistry::GetInstance().Snapshot(), ScanClock::now());
+}
+
+void PrintChanges(std::FILE* out, const std::vector<RegistryChange>& changes, bool json) {
+    const ScanClock::time_point now = ScanClock::now();
+    std::string lines;
+    for (const RegistryChange& change : changes) {
+        const char* name = ChangeName(change.kind);
+        lines += json ? FormatChangeJson(name, now, change.device)
+                      : FormatChangeLine(name, change.device) + '\n';
+    }
+    Print(out, lines);
+}
+
+void WatchRegistry(std::FILE* out, CDeviceBook& book, bool json) {
     CatchInterrupts();
-    std::vector<DeviceRecord> shown;
+    std::vector<ScannedDevice> shown;
     while (interrupted == 0) {
-        std::vector<DeviceRecord> now = CDeviceRegistry::GetInstance().Snapshot();
-        for (const RegistryChange& change : CompareSnapshots(shown, now)) {
-            Print(out, FormatChangeLine(ChangeName(change.kind), change.device) + '\n');
-        }
+        std::vector<ScannedDevice> now = Listed(book);
+        PrintChanges(out, CompareSnapshots(shown, now), json);
         shown = std::move(now);
         std::this_thread::sleep_for(kWatchPeriod);
     }
+}
+
+std::string Listing(const std::vector<ScannedDevice>& listed, const ScanOptions& options) {
+    const std::vector<ScannedDevice> devices = options.byDevice ? GroupByIdentity(listed) : listed;
+    return options.json ? FormatDeviceJson(devices) : FormatDeviceTable(devices);
 }
 
 int UsageError(const std::string& error) {
@@ -110,18 +131,22 @@ int main(int argc, char** argv) {
     SetAskingRate(options.rate);
 
     std::FILE* out = SplitResultFromStandardOutput();
-    CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
+    CDeviceRegistry::GetInstance();
+    CDeviceBook book(ListLocalInterfaces().interfaces);
     StartDiscovery();
     SendSearchMessage();
     if (options.watch) {
-        WatchRegistry(out);
+        WatchRegistry(out, book, options.json);
     } else {
         WaitForUnicastAsking();
         std::this_thread::sleep_for(std::chrono::duration<double>(options.timeoutSeconds));
     }
-    const std::vector<DeviceRecord> devices = registry.Snapshot();
+    const std::vector<ScannedDevice> listed = Listed(book);
     StopDiscovery();
-    Print(out, options.json ? FormatDeviceJson(devices) : FormatDeviceTable(devices));
+    // A watch in JSON is a stream of one object per line: no closing document.
+    if (!(options.watch && options.json)) {
+        Print(out, Listing(listed, options));
+    }
     // The workers' receive threads are detached and may still be ending: leave without
     // running static destructors under them.
     std::fflush(nullptr);

@@ -3,7 +3,9 @@
 # lumisca-scan against a LAN of mixed vendors, inside the program host of a test LAN:
 #   testlan run --devices 1 --device-addrs 6 -- scan_lan_test.sh SCANNER SIMULATOR
 # Only the accepted vendors are listed, whatever their letter case; --json reads back with a
-# JSON parser; --watch reports additions and good-byes until interrupted; bad arguments give 2.
+# JSON parser, with the versions of the SSDP replies whichever reply came last; --watch reports
+# additions and good-byes until interrupted, also as NDJSON; --by-device lists one identity's
+# addresses together; bad arguments give 2.
 set -euo pipefail
 
 scanner=$1
@@ -50,7 +52,8 @@ check "accepted vendors only, in any letter case" python3 - "$work/scan.json" "$
 import json, sys
 devices = json.load(open(sys.argv[1], encoding="utf-8"))
 addresses = sys.argv[2:]
-keys = {"id", "ip", "host", "product", "extra", "os_version", "vendor", "type"}
+keys = {"id", "ip", "addresses", "host", "product", "extra", "os_version", "vendor", "type",
+        "sources", "interface", "first_seen", "last_seen"}
 assert all(set(d) == keys for d in devices), devices
 found = {d["ip"]: d for d in devices}
 assert sorted(found) == sorted(addresses[:4]), sorted(found)
@@ -58,6 +61,11 @@ assert found[addresses[1]]["vendor"] == "kavem"
 assert found[addresses[2]]["host"] == "speicher-ä"
 assert found[addresses[3]]["vendor"] == "orven" and found[addresses[3]]["id"] == "dev-d"
 assert all(d["type"] == 1 for d in devices)
+assert all(d["addresses"] == [d["ip"]] and d["interface"] == "lan0" for d in devices), devices
+from datetime import datetime
+for d in devices:
+    first, last = (datetime.fromisoformat(d[k]) for k in ("first_seen", "last_seen"))
+    assert first.tzinfo is not None and first <= last, d
 PY
 
 # The table: header and one row per accepted device.
@@ -85,6 +93,51 @@ check "four additions" [ "$(grep -c '^added ' "$work/watch.txt")" -eq 4 ]
 check "four removals" [ "$(grep -c '^removed ' "$work/watch.txt")" -eq 4 ]
 check "final table is empty" [ "$(sed -n '/^Host Name/,$p' "$work/watch.txt" | wc -l)" -eq 1 ]
 
+# Two addresses of one identity: --by-device lists them as one device; --watch --json gives one
+# JSON object per line for each change and no closing document.
+kill "$simulator_pid" 2>/dev/null && wait "$simulator_pid" || true
+cat >"$work/devices" <<DEVICES
+address=${dev[0]} id=dev-two host=twice vendor=KAVEM product=P1
+address=${dev[1]} id=dev-two host=twice vendor=KAVEM product=P1
+DEVICES
+rm -f "$work/ready"
+"$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" dev1 -- "$simulator" --devices "$work/devices" \
+    --duration 60 --ready "$work/ready" >"$work/simulator.out" 2>&1 &
+simulator_pid=$!
+for _ in $(seq 100); do [ -e "$work/ready" ] && break; sleep 0.05; done
+[ -e "$work/ready" ] || { echo "simulator did not start again" >&2; exit 1; }
+"$scanner" --by-device --json --timeout 1 >"$work/by-device.json" 2>/dev/null
+check "--by-device: one device with both addresses" python3 - "$work/by-device.json" "${dev[0]}" "${dev[1]}" <<'PY'
+import json, sys
+devices = json.load(open(sys.argv[1], encoding="utf-8"))
+assert len(devices) == 1 and devices[0]["id"] == "dev-two", devices
+assert sorted(devices[0]["addresses"]) == sorted(sys.argv[2:]), devices
+PY
+"$scanner" --by-device --timeout 1 >"$work/by-device.txt" 2>/dev/null
+check "--by-device table: one row" [ "$(grep -c '^twice ' "$work/by-device.txt")" -eq 1 ]
+"$scanner" --watch --json >"$work/watch.ndjson" 2>/dev/null &
+watch_pid=$!
+for _ in $(seq 100); do [ "$(grep -c '"event":"added"' "$work/watch.ndjson")" -ge 2 ] && break; sleep 0.05; done
+# Late answers to the search (the remembered devices are asked after it) must not follow the
+# good-byes.
+sleep 0.5
+kill -HUP "$simulator_pid"
+for _ in $(seq 100); do [ "$(grep -c '"event":"removed"' "$work/watch.ndjson")" -ge 2 ] && break; sleep 0.05; done
+kill -INT "$watch_pid"
+status=0
+wait "$watch_pid" || status=$?
+check "--watch --json exits 0 after SIGINT" [ "$status" -eq 0 ]
+check "--watch --json: one change per line" python3 - "$work/watch.ndjson" <<'PY'
+import json, sys
+events = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+assert all(set(e) == {"event", "time", "device"} for e in events), events
+# An update may come between (the versions of a later SSDP reply), never after the removals.
+changes = [e["event"] for e in events if e["event"] != "updated"]
+assert changes == ["added"] * 2 + ["removed"] * 2, events
+assert "updated" not in [e["event"] for e in events][-2:], events
+assert all(e["device"]["host"] == "twice" for e in events), events
+PY
+
 # Bad arguments.
 for arguments in "--bogus" "--timeout -1" "--timeout abc" "--timeout 3601" "stray" "--timeout"; do
     status=0
@@ -94,5 +147,5 @@ for arguments in "--bogus" "--timeout -1" "--timeout abc" "--timeout 3601" "stra
     check "'$arguments' prints the usage" grep -q "^Usage: lumisca-scan" "$work/usage.txt"
 done
 
-cat "$work/scan.txt" "$work/watch.txt"
+cat "$work/scan.txt" "$work/watch.txt" "$work/by-device.txt" "$work/watch.ndjson"
 [ "$failures" -eq 0 ]

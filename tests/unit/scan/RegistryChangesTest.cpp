@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "tests/unit/scan/ScanTestRecords.h"
@@ -8,10 +9,10 @@
 
 namespace {
 
-std::vector<DeviceRecord> Records(std::initializer_list<ScanDevice> devices) {
-    std::vector<DeviceRecord> records;
+std::vector<ScannedDevice> Records(std::initializer_list<ScanDevice> devices) {
+    std::vector<ScannedDevice> records;
     for (const ScanDevice& d : devices) {
-        records.push_back(MakeScanRecord(d));
+        records.push_back(ScannedFromRecord(MakeScanRecord(d)));
     }
     return records;
 }
@@ -20,8 +21,8 @@ std::vector<DeviceRecord> Records(std::initializer_list<ScanDevice> devices) {
 std::vector<std::string> Describe(const std::vector<RegistryChange>& changes) {
     std::vector<std::string> lines;
     for (const RegistryChange& c : changes) {
-        lines.push_back(std::string(ChangeName(c.kind)) + " " + c.device.szIP + " " +
-                        c.device.szHostName);
+        lines.push_back(std::string(ChangeName(c.kind)) + " " + c.device.record.szIP + " " +
+                        c.device.record.szHostName);
     }
     return lines;
 }
@@ -33,7 +34,7 @@ const ScanDevice kAAlive{"A1", "198.18.1.1", "nas1", "P1", "KAVEM", kMessageAliv
 
 struct Case {
     const char* name;
-    std::vector<DeviceRecord> before, after;
+    std::vector<ScannedDevice> before, after;
     std::vector<std::string> expected;
 };
 
@@ -63,8 +64,11 @@ TEST(RegistryChanges, ReportsEachChangeOnce) {
 }
 
 TEST(RegistryChanges, ReservedValuesAreNoChange) {
-    std::vector<DeviceRecord> after = Records({kA});
-    after[0].nReserved1 = 7;
+    std::vector<ScannedDevice> after = Records({kA});
+    after[0].record.nReserved1 = 7;
+    // Who heard it and when are no change of the list either.
+    after[0].sources = {{"group", ""}};
+    after[0].lastSeen += std::chrono::seconds(3);
     EXPECT_TRUE(CompareSnapshots(Records({kA}), after).empty());
 }
 

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,7 +34,7 @@ bool Contains(const std::string& text, const std::string& part) {
 
 TEST(ScanFormat, TableListsDevicesInOrderUnderTheHeader) {
     const std::vector<std::string> lines =
-        Lines(FormatDeviceTable({MakeScanRecord(kNas), MakeScanRecord(kLongNas)}));
+        Lines(FormatDeviceTable(Scanned({MakeScanRecord(kNas), MakeScanRecord(kLongNas)})));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[0].starts_with("Host Name"));
     for (const char* column : {"IP Address", "Device Type", "Vendor", "Id"}) {
@@ -71,9 +73,9 @@ TEST(ScanFormat, TableColumnsLineUpByDisplayWidth) {
         {"A2", "198.18.1.11", "存储设备", "ＮＡＳ", "QUENDA"},
         {"A3", "198.18.1.12", "Cafe\xcc\x81-nas", "P1", "ORVEN"},
     };
-    std::vector<DeviceRecord> records;
+    std::vector<ScannedDevice> records;
     for (const ScanDevice& device : devices) {
-        records.push_back(MakeScanRecord(device));
+        records.push_back(ScannedFromRecord(MakeScanRecord(device)));
     }
     const std::vector<std::string> lines = Lines(FormatDeviceTable(records));
     ASSERT_EQ(lines.size(), 4u);
@@ -96,8 +98,8 @@ TEST(ScanFormat, DeviceTextsCannotSendTerminalControls) {
                              "KAVEM\xc2\x9b"
                              "31m"};
     const DeviceRecord record = MakeScanRecord(hostile);
-    for (const std::string& text :
-         {FormatDeviceTable({record}), FormatChangeLine("added", record)}) {
+    for (const std::string& text : {FormatDeviceTable(Scanned({record})),
+                                    FormatChangeLine("added", ScannedFromRecord(record))}) {
         for (std::size_t pos = 0; pos < text.size();) {
             const char32_t c = NextCodePoint(text, pos);
             EXPECT_FALSE((c < 0x20 && c != U'\n') || (c >= 0x7F && c < 0xA0))
@@ -133,9 +135,10 @@ TEST(ScanFormat, NoOutputCarriesTerminalControlsOrHiddenReordering) {
     };
     for (const char* text : hostile) {
         const DeviceRecord record = MakeScanRecord({text, "198.18.1.12", text, text, text});
-        const std::string json = FormatDeviceJson({record});
+        const std::string json = FormatDeviceJson(Scanned({record}));
         for (const std::string& output :
-             {FormatDeviceTable({record}), FormatChangeLine("added", record), json}) {
+             {FormatDeviceTable(Scanned({record})),
+              FormatChangeLine("added", ScannedFromRecord(record)), json}) {
             for (std::size_t pos = 0; pos < output.size();) {
                 const char32_t c = NextCodePoint(output, pos);
                 EXPECT_FALSE(ActsOnTerminal(c)) << "U+" << std::hex << int(c) << " in " << output;
@@ -149,12 +152,13 @@ TEST(ScanFormat, NoOutputCarriesTerminalControlsOrHiddenReordering) {
 }
 
 TEST(ScanFormat, JsonEscapesWithTheCodePoint) {
-    const std::string json = FormatDeviceJson({MakeScanRecord(
-        {"\x7f\xc2\x80\xc2\x9f\xe2\x80\xae\xe2\x81\xa9", "198.18.1.13", "", "", ""})});
+    const std::string json = FormatDeviceJson(Scanned({MakeScanRecord(
+        {"\x7f\xc2\x80\xc2\x9f\xe2\x80\xae\xe2\x81\xa9", "198.18.1.13", "", "", ""})}));
     EXPECT_NE(json.find(R"("id": "\u007f\u0080\u009f\u202e\u2069")"), std::string::npos) << json;
     // Ordinary texts beyond ASCII stay as they are.
-    EXPECT_NE(FormatDeviceJson({MakeScanRecord({"ä 存", "1", "", "", ""})}).find("\"ä 存\""),
-              std::string::npos);
+    EXPECT_NE(
+        FormatDeviceJson(Scanned({MakeScanRecord({"ä 存", "1", "", "", ""})})).find("\"ä 存\""),
+        std::string::npos);
 }
 
 TEST(ScanFormat, JsonReadsBackWithEveryField) {
@@ -165,7 +169,7 @@ TEST(ScanFormat, JsonReadsBackWithEveryField) {
     record.nType = kMessageAlive;
 
     const nlohmann::json array =
-        nlohmann::json::parse(FormatDeviceJson({record, MakeScanRecord(kNas)}));
+        nlohmann::json::parse(FormatDeviceJson(Scanned({record, MakeScanRecord(kNas)})));
     ASSERT_TRUE(array.is_array());
     ASSERT_EQ(array.size(), 2u);
     const nlohmann::json& first = array[0];
@@ -173,8 +177,9 @@ TEST(ScanFormat, JsonReadsBackWithEveryField) {
     for (const auto& item : first.items()) {
         keys.push_back(item.key());
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"extra", "host", "id", "ip", "os_version", "product",
-                                              "type", "vendor"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"addresses", "extra", "first_seen", "host", "id",
+                                              "interface", "ip", "last_seen", "os_version",
+                                              "product", "sources", "type", "vendor"}));
     EXPECT_EQ(first["id"], "abc-1");
     EXPECT_EQ(first["ip"], "198.18.1.20");
     EXPECT_EQ(first["host"], "nas \"q\" \\ 存");
@@ -197,7 +202,7 @@ TEST(ScanFormat, JsonOfTextsThatAreNoUtf8StaysValid) {
     // replacement character, and the document still parses.
     const DeviceRecord record =
         MakeScanRecord({"\xff\xfe", "198.18.1.21", "a\xe5\xad", "\xed\xa0\x80z", "KAVEM"});
-    const nlohmann::json array = nlohmann::json::parse(FormatDeviceJson({record}));
+    const nlohmann::json array = nlohmann::json::parse(FormatDeviceJson(Scanned({record})));
     EXPECT_EQ(array[0]["id"], "\uFFFD\uFFFD");
     EXPECT_EQ(array[0]["host"], "a\uFFFD\uFFFD");
     EXPECT_EQ(array[0]["product"], "\uFFFD\uFFFD\uFFFDz");
@@ -205,11 +210,71 @@ TEST(ScanFormat, JsonOfTextsThatAreNoUtf8StaysValid) {
 
 TEST(ScanFormat, ChangeLineNamesTheChangeAndTheDevice) {
     // The product is "product=", as in the JSON: "type" there is the kind of message.
-    EXPECT_EQ(FormatChangeLine("removed", MakeScanRecord(kNas)),
+    EXPECT_EQ(FormatChangeLine("removed", ScannedFromRecord(MakeScanRecord(kNas))),
               "removed 198.18.1.10  host=nas1 product=P1 vendor=KAVEM id=A1");
     // Device texts that look like placeholders stay as they are.
-    EXPECT_EQ(FormatChangeLine("added", MakeScanRecord({"%1", "198.18.1.3", "%2", "%3", "X"})),
+    EXPECT_EQ(FormatChangeLine("added", ScannedFromRecord(
+                                            MakeScanRecord({"%1", "198.18.1.3", "%2", "%3", "X"}))),
               "added   198.18.1.3  host=%2 product=%3 vendor=X id=%1");
+}
+
+TEST(ScanFormat, JsonTellsWhoHeardTheDeviceAndWhen) {
+    ScannedDevice device = ScannedFromRecord(MakeScanRecord(kNas));
+    device.addresses.push_back("198.18.2.10");
+    device.sources = {{"group", ""}, {"interface", "198.18.0.1"}};
+    device.interfaces = {"lan0"};
+    device.firstSeen = ScanClock::time_point(std::chrono::milliseconds(1'766'089'478'123));
+    device.lastSeen = device.firstSeen + std::chrono::hours(25) + std::chrono::milliseconds(7);
+
+    const nlohmann::json object = nlohmann::json::parse(FormatDeviceJson({device}))[0];
+    EXPECT_EQ(object["ip"], "198.18.1.10");
+    EXPECT_EQ(object["addresses"], nlohmann::json({"198.18.1.10", "198.18.2.10"}));
+    EXPECT_EQ(object["sources"], nlohmann::json::parse(R"([{"search": "group", "local_address": ""},
+        {"search": "interface", "local_address": "198.18.0.1"}])"));
+    EXPECT_EQ(object["interface"], "lan0");
+    EXPECT_EQ(object["first_seen"], "2025-12-18T20:24:38.123Z");
+    EXPECT_EQ(object["last_seen"], "2025-12-19T21:24:38.130Z");
+}
+
+TEST(ScanFormat, Rfc3339TimesInUtc) {
+    const struct {
+        std::int64_t milliseconds;
+        const char* text;
+    } cases[] = {
+        {0, "1970-01-01T00:00:00.000Z"},
+        {951'782'400'999, "2000-02-29T00:00:00.999Z"},
+        {4'102'444'799'001, "2099-12-31T23:59:59.001Z"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Rfc3339Time(ScanClock::time_point(std::chrono::milliseconds(c.milliseconds))),
+                  c.text);
+    }
+}
+
+TEST(ScanFormat, ChangeJsonIsOneObjectOnOneLine) {
+    // A host name with a line break and a right-to-left override: still one line, no raw control.
+    const DeviceRecord record =
+        MakeScanRecord({"A1", "198.18.1.10", "nas\n1\xe2\x80\xae", "P1", "KAVEM"});
+    const ScanClock::time_point time(std::chrono::milliseconds(1'000));
+    const std::string line = FormatChangeJson("removed", time, ScannedFromRecord(record, time));
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.find('\n'), line.size() - 1);
+    EXPECT_EQ(line.find("\xe2\x80\xae"), std::string::npos);
+    const nlohmann::json event = nlohmann::json::parse(line);
+    EXPECT_EQ(event.size(), 3u);
+    EXPECT_EQ(event["event"], "removed");
+    EXPECT_EQ(event["time"], "1970-01-01T00:00:01.000Z");
+    EXPECT_EQ(event["device"]["host"], "nas\n1\xe2\x80\xae");
+    EXPECT_EQ(event["device"]["first_seen"], "1970-01-01T00:00:01.000Z");
+}
+
+TEST(ScanFormat, ByDeviceRowsListEveryAddress) {
+    ScannedDevice device = ScannedFromRecord(MakeScanRecord(kNas));
+    device.addresses = {"198.18.1.10", "198.18.2.10"};
+    const std::vector<std::string> lines = Lines(FormatDeviceTable({device}));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(Contains(lines[1], " 198.18.1.10,198.18.2.10 ")) << lines[1];
+    EXPECT_TRUE(Contains(FormatChangeLine("added", device), " 198.18.1.10,198.18.2.10  host="));
 }
 
 }  // namespace

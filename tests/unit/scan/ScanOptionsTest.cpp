@@ -30,6 +30,7 @@ struct GoodCase {
     double timeout;
     bool json;
     bool watch;
+    bool byDevice = false;
 };
 
 TEST(ScanOptions, AcceptsTheDocumentedForms) {
@@ -43,6 +44,8 @@ TEST(ScanOptions, AcceptsTheDocumentedForms) {
         {{"--json"}, 4.0, true, false},
         {{"--watch"}, 4.0, false, true},
         {{"--json", "--timeout", "2"}, 2.0, true, false},
+        {{"--watch", "--json"}, 4.0, true, true},
+        {{"--by-device", "--json"}, 4.0, true, false, true},
     };
     for (const GoodCase& c : cases) {
         const ScanOptionsResult result = Parse(c.arguments);
@@ -51,22 +54,23 @@ TEST(ScanOptions, AcceptsTheDocumentedForms) {
         EXPECT_DOUBLE_EQ(result.options.timeoutSeconds, c.timeout);
         EXPECT_EQ(result.options.json, c.json);
         EXPECT_EQ(result.options.watch, c.watch);
+        EXPECT_EQ(result.options.byDevice, c.byDevice);
         EXPECT_FALSE(result.options.help);
     }
 }
 
 TEST(ScanOptions, RefusesBadArgumentsWithAMessage) {
     const Arguments cases[] = {
-        {"--bogus"},           {"extra"},
-        {"--timeout", "-1"},   {"--timeout", "abc"},
-        {"--timeout", ""},     {"--timeout", "3601"},
-        {"--timeout", "1e9"},  {"--timeout", "nan"},
-        {"--timeout", "inf"},  {"--timeout"},
-        {"--json", "--watch"}, {"-x"},
-        {"--timeout", "4s"},   {"--timeout", "0x10"},
-        {"--address"},         {"--address", "198.18.0.1", "stray"},
-        {"--rate", "0"},       {"--rate", "1000001"},
-        {"--rate", "fast"},    {"--forget", "--watch"},
+        {"--bogus"},          {"extra"},
+        {"--timeout", "-1"},  {"--timeout", "abc"},
+        {"--timeout", ""},    {"--timeout", "3601"},
+        {"--timeout", "1e9"}, {"--timeout", "nan"},
+        {"--timeout", "inf"}, {"--timeout"},
+        {"--by-device=x"},    {"-x"},
+        {"--timeout", "4s"},  {"--timeout", "0x10"},
+        {"--address"},        {"--address", "198.18.0.1", "stray"},
+        {"--rate", "0"},      {"--rate", "1000001"},
+        {"--rate", "fast"},   {"--forget", "--watch"},
     };
     for (const Arguments& arguments : cases) {
         SCOPED_TRACE(Joined(arguments));
@@ -88,8 +92,9 @@ TEST(ScanOptions, HelpExplainsEveryOption) {
     const ScanOptionsResult result = Parse({"--help"});
     EXPECT_TRUE(result.error.empty());
     EXPECT_TRUE(result.options.help);
-    for (const char* word : {"--timeout", "--json", "--watch", "--help", "--version", "LUMISCA_LOG",
-                             "Exit", "--address", "--rate", "--forget", "remembered"}) {
+    for (const char* word :
+         {"--timeout", "--json", "--watch", "--by-device", "--help", "--version", "LUMISCA_LOG",
+          "Exit", "--address", "--rate", "--forget", "remembered"}) {
         EXPECT_NE(result.helpText.find(word), std::string::npos) << word;
     }
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "discovery/DeviceRecord.h"
+#include "tools/scan/ScannedDevice.h"
 
 struct ScanDevice {
     std::string_view id, ip, host, product, vendor;
@@ -20,4 +22,13 @@ inline DeviceRecord MakeScanRecord(const ScanDevice& d) {
     SetRecordText(record.szVendor, d.vendor);
     record.nType = d.type;
     return record;
+}
+
+// Registry entries as the scanner lists them, with nothing learnt beside.
+inline std::vector<ScannedDevice> Scanned(std::initializer_list<DeviceRecord> records) {
+    std::vector<ScannedDevice> devices;
+    for (const DeviceRecord& record : records) {
+        devices.push_back(ScannedFromRecord(record));
+    }
+    return devices;
 }

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include "tools/scan/DeviceBook.h"
+
+#include <algorithm>
+
+#include <boost/asio/ip/address_v4.hpp>
+
+namespace {
+
+template <typename T>
+void AddOnce(std::vector<T>& list, const T& item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) {
+        list.push_back(item);
+    }
+}
+
+std::uint32_t AddressValue(const std::string& dotted) {
+    boost::system::error_code ec;
+    const auto address = boost::asio::ip::make_address_v4(dotted, ec);
+    return ec ? 0 : address.to_uint();
+}
+
+}  // namespace
+
+CDeviceBook::CDeviceBook(std::vector<LocalInterface> interfaces)
+    : interfaces(std::move(interfaces)) {}
+
+ScannedDevice& CDeviceBook::EntryFor(const DeviceRecord& record, ScanClock::time_point when) {
+    const std::string address(RecordText(record.szIP));
+    auto [entry, added] = byAddress.try_emplace(address, ScannedFromRecord(record, when));
+    ScannedDevice& device = entry->second;
+    device.record = MergeRecord(device.record, record);
+    return device;
+}
+
+void CDeviceBook::NoteReply(const DeviceRecord& record, const HeardBy& source,
+                            ScanClock::time_point when) {
+    std::lock_guard guard(lock);
+    ScannedDevice& device = EntryFor(record, when);
+    device.lastSeen = std::max(device.lastSeen, when);
+    AddOnce(device.sources, source);
+    for (const std::string& name :
+         InterfacesOf(device.addresses.front(), source.localAddress, interfaces)) {
+        AddOnce(device.interfaces, name);
+    }
+}
+
+std::vector<ScannedDevice> CDeviceBook::Sync(const std::vector<DeviceRecord>& snapshot,
+                                             ScanClock::time_point now) {
+    std::lock_guard guard(lock);
+    std::unordered_map<std::string, ScannedDevice> listed;
+    std::vector<ScannedDevice> devices;
+    devices.reserve(snapshot.size());
+    for (const DeviceRecord& record : snapshot) {
+        ScannedDevice& device = EntryFor(record, now);
+        if (device.interfaces.empty()) {
+            device.interfaces = InterfacesOf(device.addresses.front(), {}, interfaces);
+        }
+        devices.push_back(device);
+        listed.emplace(device.addresses.front(), device);
+    }
+    byAddress = std::move(listed);
+    return devices;
+}
+
+DeviceRecord MergeRecord(const DeviceRecord& shown, const DeviceRecord& heard) {
+    if (RecordText(shown.szId) != RecordText(heard.szId)) {
+        return heard;
+    }
+    DeviceRecord merged = heard;
+    for (auto field : {&DeviceRecord::szHostName, &DeviceRecord::szProduct, &DeviceRecord::szExtra,
+                       &DeviceRecord::szOsVersion, &DeviceRecord::szVendor}) {
+        if (RecordText(merged.*field).empty()) {
+            SetRecordText(merged.*field, RecordText(shown.*field));
+        }
+    }
+    return merged;
+}
+
+std::vector<std::string> InterfacesOf(const std::string& address, const std::string& localAddress,
+                                      const std::vector<LocalInterface>& interfaces) {
+    const std::uint32_t device = AddressValue(address);
+    const std::uint32_t local = AddressValue(localAddress);
+    std::vector<std::string> onNetwork, owning;
+    for (const LocalInterface& interface : interfaces) {
+        for (const LocalIPv4& ipv4 : interface.ipv4) {
+            if (ipv4.netmask != 0 && (ipv4.address & ipv4.netmask) == (device & ipv4.netmask)) {
+                AddOnce(onNetwork, interface.name);
+            }
+            if (local != 0 && ipv4.address == local) {
+                AddOnce(owning, interface.name);
+            }
+        }
+    }
+    return onNetwork.empty() ? owning : onNetwork;
+}
+
+std::vector<ScannedDevice> GroupByIdentity(const std::vector<ScannedDevice>& devices) {
+    std::vector<ScannedDevice> grouped;
+    std::unordered_map<std::string, std::size_t> indexById;
+    for (const ScannedDevice& device : devices) {
+        const std::string id(RecordText(device.record.szId));
+        const auto [found, added] = indexById.try_emplace(id, grouped.size());
+        if (id.empty() || added) {
+            grouped.push_back(device);
+            continue;
+        }
+        ScannedDevice& first = grouped[found->second];
+        for (const std::string& address : device.addresses) {
+            AddOnce(first.addresses, address);
+        }
+        for (const HeardBy& source : device.sources) {
+            AddOnce(first.sources, source);
+        }
+        for (const std::string& name : device.interfaces) {
+            AddOnce(first.interfaces, name);
+        }
+        first.firstSeen = std::min(first.firstSeen, device.firstSeen);
+        first.lastSeen = std::max(first.lastSeen, device.lastSeen);
+    }
+    return grouped;
+}

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/system/LocalInterfaces.h"
+#include "tools/scan/ScannedDevice.h"
+
+// What lumisca-scan knows of each listed device beyond the registry: when it was first and
+// last heard, by which searches, on which interface, and its texts merged so that a field one
+// kind of reply does not carry (a broadcast reply has no versions) keeps the value another
+// reply of the same device gave. Keyed by address, like the registry, and holding only what
+// the registry lists, so it is bounded as the registry is.
+class CDeviceBook {
+public:
+    explicit CDeviceBook(std::vector<LocalInterface> interfaces);
+
+    // A reply the registry took, as the reply observer tells it; any thread.
+    void NoteReply(const DeviceRecord& record, const HeardBy& source, ScanClock::time_point when);
+
+    // The registry's entries as the scanner shows them, in the registry's order. Addresses the
+    // registry no longer lists are forgotten.
+    std::vector<ScannedDevice> Sync(const std::vector<DeviceRecord>& snapshot,
+                                    ScanClock::time_point now);
+
+private:
+    ScannedDevice& EntryFor(const DeviceRecord& record, ScanClock::time_point when);
+
+    const std::vector<LocalInterface> interfaces;
+    std::mutex lock;
+    std::unordered_map<std::string, ScannedDevice> byAddress;
+};
+
+// heard over shown: the same identity keeps shown's value in every text that heard leaves
+// empty; another identity is another device and replaces shown whole.
+DeviceRecord MergeRecord(const DeviceRecord& shown, const DeviceRecord& heard);
+
+// The names of the interfaces whose IPv4 networks hold address (dotted), or else that own the
+// local address that heard it.
+std::vector<std::string> InterfacesOf(const std::string& address, const std::string& localAddress,
+                                      const std::vector<LocalInterface>& interfaces);
+
+// One device per identity: entries with the same non-empty identity become the first of them,
+// with every address, source and interface of all of them, seen from the first to the last
+// time any was. Entries without identity stay as they are. Order of first appearance.
+std::vector<ScannedDevice> GroupByIdentity(const std::vector<ScannedDevice>& devices);
