@@ -89,13 +89,17 @@ check "the same JSON as the Linux scanner (by device)" python3 - "$work/windows.
 import json, sys
 windows, linux = (sorted(json.load(open(p, encoding="utf-8")), key=lambda d: d["ip"])
                   for p in sys.argv[1:])
+# When each scanner heard a device is its own.
+for device in windows + linux:
+    del device["first_seen"], device["last_seen"]
 assert windows == linux, (windows, linux)
 PY
 check "the same text as the Linux scanner, line ends aside" python3 - "$work/windows.json" \
     "$work/linux.json" <<'PY'
 import sys
 windows, linux = (open(p, "rb").read() for p in sys.argv[1:])
-lines = lambda b: sorted(b.replace(b"\r\n", b"\n").split(b"\n"))
+untimed = lambda line: b'"first_seen"' not in line and b'"last_seen"' not in line
+lines = lambda b: sorted(filter(untimed, b.replace(b"\r\n", b"\n").split(b"\n")))
 assert lines(windows) == lines(linux)
 PY
 

@@ -39,6 +39,7 @@ void CDeviceBook::NoteReply(const DeviceRecord& record, const HeardBy& source,
     ScannedDevice& device = EntryFor(record, when);
     device.lastSeen = std::max(device.lastSeen, when);
     AddOnce(device.sources, source);
+    std::sort(device.sources.begin(), device.sources.end());
     for (const std::string& name :
          InterfacesOf(device.addresses.front(), source.localAddress, interfaces)) {
         AddOnce(device.interfaces, name);
@@ -112,6 +113,7 @@ std::vector<ScannedDevice> GroupByIdentity(const std::vector<ScannedDevice>& dev
         for (const HeardBy& source : device.sources) {
             AddOnce(first.sources, source);
         }
+        std::sort(first.sources.begin(), first.sources.end());
         for (const std::string& name : device.interfaces) {
             AddOnce(first.interfaces, name);
         }

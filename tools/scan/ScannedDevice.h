@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "discovery/DeviceRecord.h"
@@ -15,6 +16,11 @@ struct HeardBy {
     std::string search;
     std::string localAddress;
     bool operator==(const HeardBy&) const = default;
+    // Broadcast, then group, then interface by address: the same order in every run.
+    bool operator<(const HeardBy& other) const {
+        return std::pair(Rank(), localAddress) < std::pair(other.Rank(), other.localAddress);
+    }
+    int Rank() const { return search == "broadcast" ? 0 : search == "group" ? 1 : 2; }
 };
 
 // A device as lumisca-scan shows it: the registry's entry with what the scanner learnt beside.
@@ -23,7 +29,7 @@ struct ScannedDevice {
     DeviceRecord record{};
     // The entry's address first; with --by-device every address of the same identity.
     std::vector<std::string> addresses;
-    std::vector<HeardBy> sources;  // in the order first heard
+    std::vector<HeardBy> sources;  // each once, in HeardBy's order
     // The local interfaces (by name) whose networks hold the addresses, or that heard them.
     std::vector<std::string> interfaces;
     ScanClock::time_point firstSeen{};

@@ -87,6 +87,21 @@ TEST(DeviceBook, KeepsFirstAndLastHeardAndEverySearchOnce) {
     EXPECT_EQ(listed.addresses, std::vector<std::string>{"198.18.1.10"});
 }
 
+TEST(DeviceBook, SourcesComeInTheSameOrderWhateverOrderTheyWereHeardIn) {
+    CDeviceBook book({});
+    for (const HeardBy& source : std::vector<HeardBy>{{"interface", "198.18.0.2"},
+                                                      {"group", ""},
+                                                      {"interface", "198.18.0.1"},
+                                                      {"broadcast", ""}}) {
+        book.NoteReply(SsdpReply(), source, kStart);
+    }
+    EXPECT_EQ(book.Sync({SsdpReply()}, kStart).at(0).sources,
+              (std::vector<HeardBy>{{"broadcast", ""},
+                                    {"group", ""},
+                                    {"interface", "198.18.0.1"},
+                                    {"interface", "198.18.0.2"}}));
+}
+
 TEST(DeviceBook, AnEntryTheRegistryDroppedIsForgotten) {
     CDeviceBook book({});
     book.NoteReply(SsdpReply(), {"group", ""}, kStart);
