@@ -9,7 +9,8 @@ class QWidget;
 
 // The skinned controls show where the keyboard focus is as the original platform does: a dotted
 // one-pixel rectangle, only while the control has the focus and only after the keyboard has
-// moved the focus in its window (Tab, Backtab); who uses only the mouse never sees a cue.
+// moved the focus in its window (Tab, Backtab) or through a list's rows; who uses only the mouse
+// never sees a cue.
 bool ShowsFocusCue(const QWidget& widget);
 
 // The dotted rectangle whose outermost pixels are those of `rect`.

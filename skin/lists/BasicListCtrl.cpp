@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPen>
 
@@ -171,6 +172,25 @@ void CBasicListCtrl::focusInEvent(QFocusEvent* event) {
 void CBasicListCtrl::focusOutEvent(QFocusEvent* event) {
     QTreeWidget::focusOutEvent(event);
     viewport()->update();
+}
+
+void CBasicListCtrl::keyPressEvent(QKeyEvent* event) {
+    // Moving through the rows is keyboard use too: from then on the window shows its focus cues,
+    // as after Tab.
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            viewport()->update();
+            break;
+        default:
+            break;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void CBasicListCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -13,6 +13,11 @@ namespace {
 // Space between a cell's edges and its text, as the platform's list leaves it.
 constexpr int kTextMargin = 3;
 
+// The list's own font, which the row measures come from.
+QFont ListFont(const QStyleOptionViewItem& option) {
+    return option.widget != nullptr ? option.widget->font() : option.font;
+}
+
 }  // namespace
 
 void CListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -25,7 +30,7 @@ void CListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (text.isEmpty()) {
         return;
     }
-    const QFont font = option.widget != nullptr ? option.widget->font() : option.font;
+    const QFont font = ListFont(option);
     const QFontMetricsF metrics(font);
     const QRectF room = QRectF(option.rect).adjusted(kTextMargin, 0, -kTextMargin, 0);
     const QString shown = metrics.elidedText(text, Qt::ElideRight, room.width());
@@ -49,7 +54,7 @@ void CListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 QSize CListRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
-    const QFont font = option.widget != nullptr ? option.widget->font() : option.font;
+    const QFont font = ListFont(option);
     const QString text = index.data(Qt::DisplayRole).toString();
     const int width = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
     return QSize(width + 2 * kTextMargin, ListRowHeight(font));

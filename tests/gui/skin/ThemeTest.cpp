@@ -202,4 +202,24 @@ TEST_F(ThemeTest, FocusCueShowsOnlyAfterTheKeyboardMovedTheFocus) {
     EXPECT_EQ(cue.left(), 0);
 }
 
+TEST_F(ThemeTest, ArrowKeysInTheListShowItsFocusCueToo) {
+    std::unique_ptr<CLayoutWindow> window = Open();
+    CStandardListCtrl& list = window->List();
+    window->activateWindow();
+    list.setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(list.hasFocus());
+    list.setCurrentItem(list.topLevelItem(1));
+    QApplication::processEvents();
+    const QImage plain = Grab(*list.viewport());
+
+    QTest::keyClick(&list, Qt::Key_Down);
+    ASSERT_EQ(list.currentItem(), list.topLevelItem(2));
+    list.setCurrentItem(list.topLevelItem(1));
+    QApplication::processEvents();
+    const QRect row = list.visualItemRect(list.topLevelItem(1));
+    const QRect cue = Difference(plain, Grab(*list.viewport()));
+    EXPECT_EQ(cue.top(), row.top());
+    EXPECT_EQ(cue.bottom(), row.bottom() - 1);
+}
+
 }  // namespace
