@@ -11,6 +11,7 @@
 #include "app/WorkingFolder.h"
 #include "discovery/DeviceRegistry.h"
 #include "discovery/SearchCoordinator.h"
+#include "lumisca/Version.h"
 #include "platform/Language.h"
 #include "skin/frame/LayoutFonts.h"
 
@@ -18,7 +19,7 @@ CFarsweepApp::CFarsweepApp(int& argc, char** argv)
     : QApplication(argc, argv), m_instance(QString::fromLatin1(kInstanceName)) {
     setApplicationName(QString::fromLatin1(kInstanceName));
     setQuitOnLastWindowClosed(false);
-    setDesktopFileName(QStringLiteral("lumisca"));
+    setDesktopFileName(QString::fromLatin1(kLumiscaAppId));
 }
 
 namespace {

@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/FarsweepApp.h"
+#include "app/InfoOptions.h"
 #include "platform/system/ProcessUser.h"
 
 int main(int argc, char** argv) {
+    if (const auto text = InfoOptionText(std::vector<std::string>(argv, argv + argc))) {
+        std::fputs(text->c_str(), stdout);
+        return 0;
+    }
     // A desktop tool has no business with root's rights; the install step grants the one
     // capability discovery may want (binding port 67) to the program instead.
     if (RunsAsAdministrator()) {

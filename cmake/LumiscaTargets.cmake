@@ -11,9 +11,20 @@ endif()
 # release; the presets and CI turn it on.
 option(LUMISCA_WERROR "Treat compiler warnings as errors" OFF)
 
+# The hardening Debian builds with (fortified libc calls, a read-only GOT), for what ships:
+# the optimised Linux builds; the sanitizer builds watch the code in their own way.
+if(NOT WIN32 AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  set(LUMISCA_HARDENING ON)
+endif()
+
 # Project-wide defaults for the project's own targets (never for third-party code).
 function(lumisca_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${LUMISCA_WERROR}>:-Werror>)
+  if(LUMISCA_HARDENING)
+    target_compile_definitions(${target} PRIVATE
+                               $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+    target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now)
+  endif()
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()

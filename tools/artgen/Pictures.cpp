@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 
 #include "tools/artgen/Palette.h"
 
@@ -163,9 +165,10 @@ QImage MakeBrush() {
     return image;
 }
 
-QImage MakeLogo(int size) {
-    QImage image = Transparent(size, size);
-    QPainter p(&image);
+namespace {
+
+// The logo on any paint device of size x size: a picture or the scalable icon.
+void PaintLogo(QPainter& p, int size) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal scale = size / 16.0;
     p.scale(scale, scale);
@@ -185,7 +188,29 @@ QImage MakeLogo(int size) {
         p.setBrush(palette::kLed);
         p.drawRoundedRect(QRectF(10, top + 1, 2, 1), bayRadius / 2, bayRadius / 2);
     }
+}
+
+}  // namespace
+
+QImage MakeLogo(int size) {
+    QImage image = Transparent(size, size);
+    QPainter p(&image);
+    PaintLogo(p, size);
     return image;
+}
+
+QByteArray MakeLogoSvg() {
+    QBuffer buffer;
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(kSvgLogoSize, kSvgLogoSize));
+    svg.setViewBox(QRect(0, 0, kSvgLogoSize, kSvgLogoSize));
+    svg.setTitle(QStringLiteral("Lumisca"));
+    svg.setDescription(QStringLiteral("A storage box with two drive bays"));
+    QPainter p(&svg);
+    PaintLogo(p, kSvgLogoSize);
+    p.end();
+    return buffer.data();
 }
 
 QImage MakeHeaderBackground() {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Writes the program's pictures and the desktop icons into a folder:
+// Writes the program's pictures and the desktop icons (16 to 128 pixels and scalable) into a
+// folder:
 //   lumisca-artgen resources/pictures
 // (build the lumisca-artgen target first; the committed pictures are its output).
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <cstdio>
@@ -30,6 +32,9 @@ bool WriteAll(const QDir& folder) {
         {"headerclip.png", MakeHeaderClip},
         {"close.png", MakeCloseStrip},
         {"ButtonMax.png", MakeButtonStrip},
+        {"lumisca-16.png", [] { return MakeLogo(16); }},
+        {"lumisca-32.png", [] { return MakeLogo(32); }},
+        {"lumisca-48.png", [] { return MakeLogo(48); }},
         {"lumisca-64.png", [] { return MakeLogo(64); }},
         {"lumisca-128.png", [] { return MakeLogo(128); }},
     };
@@ -39,6 +44,14 @@ bool WriteAll(const QDir& folder) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return false;
         }
+    }
+    const QString svgPath = folder.filePath("lumisca.svg");
+    QFile svg(svgPath);
+    const QByteArray svgBytes = MakeLogoSvg();
+    if (!svg.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        svg.write(svgBytes) != svgBytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(svgPath));
+        return false;
     }
     return true;
 }
