@@ -29,10 +29,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # setcap for postinst; the Qt platform plugins, which Qt loads at run time. Log In and
-# My Storage open through xdg-open and unmount through gio; the fonts stand in for the
-# layout's faces (Tahoma, the Chinese and Japanese ones).
+# My Storage open through xdg-open and unmount through gio; Qt's own texts in the user's
+# language, the window on Wayland; the fonts stand in for the layout's faces (Tahoma, the
+# Chinese and Japanese ones).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libglib2.0-bin, fonts-dejavu-core, fonts-wine")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "xdg-utils, libglib2.0-bin, qt6-translations-l10n, qt6-wayland, fonts-dejavu-core, fonts-wine, fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-arphic-uming, fonts-ipafont-mincho")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/debian/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
