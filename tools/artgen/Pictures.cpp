@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include "tools/artgen/Palette.h"
@@ -210,7 +211,11 @@ QByteArray MakeLogoSvg() {
     QPainter p(&svg);
     PaintLogo(p, kSvgLogoSize);
     p.end();
-    return buffer.data();
+    // The generator writes the painter's font into every group, an unset one as size -1 that
+    // renderers warn about; the logo has no text.
+    return QString::fromUtf8(buffer.data())
+        .remove(QRegularExpression(QStringLiteral(R"(\s*font-(family|size|weight|style)="[^"]*")")))
+        .toUtf8();
 }
 
 QImage MakeHeaderBackground() {
