@@ -63,7 +63,6 @@ LocalInterfaceList ListLocalInterfaces() {
     return result;
 }
 
-
 std::uint32_t RouteSourceAddress(std::uint32_t destination) {
     const int handle = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (handle < 0) {

@@ -14,6 +14,7 @@
 #include "discovery/ExtraSearches.h"
 #include "discovery/SearchCoordinator.h"
 #include "platform/system/LocalInterfaces.h"
+#include "platform/system/ProgramFile.h"
 #include "platform/system/StandardStreams.h"
 #include "tools/scan/DeviceBook.h"
 #include "tools/scan/RegistryChanges.h"
@@ -70,6 +71,22 @@ void WatchRegistry(std::FILE* out, CDeviceBook& book, bool json) {
 std::string Listing(const std::vector<ScannedDevice>& listed, const ScanOptions& options) {
     const std::vector<ScannedDevice> devices = options.byDevice ? GroupByIdentity(listed) : listed;
     return options.json ? FormatDeviceJson(devices) : FormatDeviceTable(devices);
+}
+
+// Why a search is off, with the fix, also without the log.
+void PrintSearchProblem(const std::string& line) {
+    std::fprintf(stderr, "lumisca-scan: %s\n", line.c_str());
+}
+
+// After the searches: false, with the message, when not one of them went out.
+bool AnySearchWentOut() {
+    if (AnySearchSent(GetDiscoveryStatus())) {
+        return true;
+    }
+    std::fprintf(stderr,
+                 "lumisca-scan: no search could be sent, so no device can answer (the lines "
+                 "above say why)\n");
+    return false;
 }
 
 int UsageError(const std::string& error) {
@@ -133,8 +150,14 @@ int main(int argc, char** argv) {
     std::FILE* out = SplitResultFromStandardOutput();
     CDeviceRegistry::GetInstance();
     CDeviceBook book(ListLocalInterfaces().interfaces);
+    ReportSearchProblems(PrintSearchProblem, ProgramFilePath(argv[0]));
     StartDiscovery();
     SendSearchMessage();
+    if (!AnySearchWentOut()) {
+        StopDiscovery();
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
     if (options.watch) {
         WatchRegistry(out, book, options.json);
     } else {

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# lumisca-scan says on standard error, without the log, why a search is off and how to fix
+# it, and exits 1 only when no search at all went out. In the program host of a test LAN:
+#   testlan run --devices 1 -- scan_problems_test.sh SCANNER SIMULATOR
+# Cases: port 67 without the privilege (as nobody), port 1900 held by a program that does not
+# share it, and a host without any network (a namespace of its own inside the program host,
+# so that nothing can leave it).
+set -euo pipefail
+
+scanner=$1
+simulator=$2
+[ -n "${TESTLAN_NAME:-}" ] || { echo "run me with testlan run" >&2; exit 1; }
+device=${TESTLAN_DEVICE_ADDRS_1%% *}
+unset LUMISCA_LOG
+
+work=$(mktemp -d /tmp/lumisca-scan-problems-XXXXXX)
+chmod 0755 "$work"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+check() { # DESCRIPTION COMMAND...
+    if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1" >&2; failures=$((failures + 1)); fi
+}
+# The scanner's lines on standard error, and their count.
+lines() { grep -c '^lumisca-scan: ' "$1" || true; }
+
+"$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" dev1 -- "$simulator" --duration 60 \
+    --device "address=$device id=p-1 vendor=KAVEM" --ready "$work/ready" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -e "$work/ready" ] && break; sleep 0.05; done
+[ -e "$work/ready" ] || { echo "simulator did not start" >&2; exit 1; }
+
+# Port 67 without the privilege: one line naming the port, the privilege and the command that
+# grants it to this very file; the SSDP searches still find the device, so the exit is 0.
+cp "$scanner" "$work/lumisca-scan"
+chmod 0755 "$work/lumisca-scan"
+status=0
+HOME=$work setpriv --reuid 65534 --regid 65534 --clear-groups --inh-caps=-all \
+    --bounding-set=-all -- "$work/lumisca-scan" --json --timeout 1 \
+    >"$work/nobody.json" 2>"$work/nobody.err" || status=$?
+check "unprivileged: exit 0" [ "$status" -eq 0 ]
+check "unprivileged: one line" [ "$(lines "$work/nobody.err")" -eq 1 ]
+check "unprivileged: port 67, the privilege and its fix" grep -qF \
+    "lumisca-scan: the broadcast search (UDP port 67) is off: binding port 67 needs a privilege that this program does not have; grant it once with: sudo setcap cap_net_bind_service=ep '$work/lumisca-scan'" \
+    "$work/nobody.err"
+check "unprivileged: the device is listed" grep -q "\"ip\": \"$device\"" "$work/nobody.json"
+
+# Port 1900 held by a program that does not share it.
+python3 -c '
+import socket, sys, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("0.0.0.0", 1900))
+open(sys.argv[1], "w").close()
+time.sleep(60)' "$work/held" &
+pids+=($!)
+for _ in $(seq 100); do [ -e "$work/held" ] && break; sleep 0.05; done
+status=0
+"$scanner" --timeout 1 >"$work/held.txt" 2>"$work/held.err" || status=$?
+check "1900 held: exit 0" [ "$status" -eq 0 ]
+check "1900 held: one line" [ "$(lines "$work/held.err")" -eq 1 ]
+check "1900 held: the port, the cause and how to see the holder" grep -qF \
+    "is off: port 1900 is in use by another program that does not share it; see which with: ss -ulpn 'sport = :1900'" \
+    "$work/held.err"
+check "1900 held: the device is listed" grep -q " $device " "$work/held.txt"
+kill "${pids[-1]}"
+
+# No network at all: nothing can be sent, each reason is named, the exit is 1 and standard
+# output holds no result.
+status=0
+unshare -n -- "$scanner" --json --timeout 1 >"$work/none.json" 2>"$work/none.err" || status=$?
+check "no network: exit 1" [ "$status" -eq 1 ]
+check "no network: the broadcast search is unreachable" grep -q \
+    "^lumisca-scan: the broadcast search (UDP port 67) sent nothing: the network is unreachable" \
+    "$work/none.err"
+check "no network: no local address" grep -q \
+    "^lumisca-scan: the SSDP searches from the local addresses are off: this machine has no IPv4 address" \
+    "$work/none.err"
+check "no network: the verdict" grep -q "^lumisca-scan: no search could be sent" "$work/none.err"
+check "no network: no result" [ ! -s "$work/none.json" ]
+
+cat "$work/nobody.err" "$work/held.err" "$work/none.err"
+[ "$failures" -eq 0 ]
