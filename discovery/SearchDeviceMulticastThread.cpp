@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "discovery/SearchDeviceMulticastThread.h"
 
-#include <boost/asio/ip/multicast.hpp>
-
 #include "discovery/DeviceHandOver.h"
 #include "discovery/Log.h"
 #include "discovery/SsdpMessageReader.h"
@@ -38,14 +36,7 @@ void CSearchDeviceMulticastThread::AlterMulticastGroup(bool join) {
 }
 
 void CSearchDeviceMulticastThread::AlterMulticastGroupLocked(bool join) {
-    namespace multicast = boost::asio::ip::multicast;
-    const boost::asio::ip::address_v4 anyInterface = boost::asio::ip::address_v4::any();
-    boost::system::error_code ec;
-    if (join) {
-        socket.set_option(multicast::join_group(GroupAddress(), anyInterface), ec);
-    } else {
-        socket.set_option(multicast::leave_group(GroupAddress(), anyInterface), ec);
-    }
+    const std::error_code ec = AlterGroupMembership(socket, GroupAddress().to_uint(), join);
     if (ec) {
         WriteLog("SendThread %d : Alter Device Mulitcast Group Error : %s  \r\n", Port(),
                  ec.message().c_str());

@@ -1,14 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "discovery/SearchDeviceThread.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <array>
 #include <exception>
 #include <new>
 #include <system_error>
@@ -16,13 +9,14 @@
 
 #include "discovery/Log.h"
 #include "discovery/SearchPorts.h"
+#include "platform/system/LocalAddressOrder.h"
 
 // Threads and the socket
 // ----------------------
-// The receive thread never waits on the socket object itself: under the worker lock it takes a
-// duplicate of the descriptor and receives on that, without the lock. Exit (any thread) shuts
-// the socket down under the lock, which makes a receive that waits, or one about to start, on
-// any descriptor of that socket return 0 at once, and then closes the worker's descriptor. The
+// The receive thread never waits on the worker's handle itself: under the worker lock it takes
+// a duplicate of the handle and receives on that, without the lock. Exit (any thread) wakes
+// the socket's receivers under the lock, which makes a receive that waits, or one about to
+// start, on any handle of that socket return at once, and then closes the worker's handle. The
 // duplicate stays open until Run is done with it, so its number can never be reused by another
 // socket while Run still receives on it; Run closes it before a restart binds the port again.
 
@@ -35,31 +29,49 @@ constexpr int kSendBufferBytes = 4 * 1024 * 1024;
 // True on a receive thread while it sets its own socket up again (Exit, then CreateWorkThread).
 thread_local bool restartingOwnSocket = false;
 
-// The receive thread's duplicate of the socket's descriptor.
+// Datagrams taken from the socket in one receive.
+constexpr std::size_t kBatchSize = 32;
+
+// The receive thread's duplicate of the socket's handle.
 class ReceiveHandle {
 public:
-    explicit ReceiveHandle(int handle) : handle(handle) {}
+    explicit ReceiveHandle(SocketHandle handle) : handle(handle) {}
     ReceiveHandle(const ReceiveHandle&) = delete;
     ReceiveHandle& operator=(const ReceiveHandle&) = delete;
     ~ReceiveHandle() { Close(); }
-    int Get() const { return handle; }
+    SocketHandle Get() const { return handle; }
     void Close() {
-        if (handle >= 0) {
-            ::close(handle);
-            handle = -1;
-        }
+        CloseUdpSocket(handle);
+        handle = kNoSocket;
     }
 
 private:
-    int handle;
+    SocketHandle handle;
 };
 
-boost::system::error_code ToErrorCode(const std::system_error& error) {
-    return {error.code().value(), boost::system::system_category()};
+// A batch's buffers, each of kReceiveSize bytes and the zero byte behind them.
+class ReceiveSlots {
+public:
+    ReceiveSlots() : storage(kBatchSize * (kReceiveSize + 1)) {
+        for (std::size_t i = 0; i < kBatchSize; ++i) {
+            slots[i].buffer = storage.data() + i * (kReceiveSize + 1);
+            slots[i].capacity = kReceiveSize;
+        }
+    }
+    std::span<DatagramSlot> All() { return slots; }
+
+private:
+    std::vector<char> storage;
+    std::array<DatagramSlot, kBatchSize> slots;
+};
+
+boost::system::error_code ToBoostError(const std::error_code& ec) {
+    return ec ? boost::system::error_code(ec.value(), boost::system::system_category())
+              : boost::system::error_code();
 }
 
-std::error_code ToStdError(const boost::system::error_code& ec) {
-    return ec ? std::error_code(ec.value(), std::system_category()) : std::error_code();
+Ipv4Endpoint ToEndpoint(const boost::asio::ip::udp::endpoint& endpoint) {
+    return {endpoint.address().to_v4().to_uint(), endpoint.port()};
 }
 
 // Inside a catch block: the description of what was thrown.
@@ -75,13 +87,12 @@ std::string DescribeCurrentException() {
 
 }  // namespace
 
-CSearchDeviceThread::CSearchDeviceThread() : socket(ioContext) {
+CSearchDeviceThread::CSearchDeviceThread() {
     InitDeviceRecord(lastDevice);
 }
 
 CSearchDeviceThread::~CSearchDeviceThread() {
-    boost::system::error_code ignored;
-    socket.close(ignored);
+    CloseUdpSocket(socket);
 }
 
 void CSearchDeviceThread::Init(const std::string& strIP, int nPort, bool bTestCreate) {
@@ -105,21 +116,19 @@ bool CSearchDeviceThread::CreateSocketAndThread(const SocketSetUp& setUp) {
     WriteLog(setUp.createLogFormat, Port());
     bExitSock = false;
     bRetartSock = false;
-    boost::system::error_code ec;
+    std::error_code ec;
     try {
         if (OpenAndBind(setUp, ec) && StartReceiveThread(ec)) {
             RecordSetUp({});
             return true;
         }
     } catch (const std::system_error& error) {
-        ec = ToErrorCode(error);  // a lock that could not be taken
-    } catch (const std::bad_alloc&) {
-        ec = boost::system::errc::make_error_code(boost::system::errc::not_enough_memory);
+        ec = error.code();  // a lock that could not be taken
     }
     {
         std::lock_guard lock(workerLock);
-        boost::system::error_code ignored;
-        socket.close(ignored);
+        CloseUdpSocket(socket);
+        socket = kNoSocket;
     }
     RecordSetUp(ec);
     if (closedForGood) {
@@ -129,78 +138,56 @@ bool CSearchDeviceThread::CreateSocketAndThread(const SocketSetUp& setUp) {
     return setUp.retryOnFailure && bTestCreate && RetryCreate();
 }
 
-bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, boost::system::error_code& ec) {
-    namespace ip = boost::asio::ip;
+// Opened not inheritable: a program started meanwhile (the device actions start some) must not
+// keep the port bound after this worker has closed it.
+bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, std::error_code& ec) {
     std::lock_guard lock(workerLock);
     if (closedForGood) {
-        ec = boost::asio::error::operation_aborted;
+        ec = std::make_error_code(std::errc::operation_canceled);
         return false;
     }
-    if (!OpenCloseOnExec(ec)) {
+    socket = OpenUdpSocket(ec);
+    if (ec) {
         return false;
     }
     // Room for the answers of many devices to one search, which arrive in one burst (the
     // kernel caps the size at its limit); a smaller buffer still works, so no failure.
-    boost::system::error_code ignored;
-    socket.set_option(boost::asio::socket_base::receive_buffer_size(kReceiveBufferBytes), ignored);
+    SetReceiveBuffer(socket, kReceiveBufferBytes, false);
     // Datagrams asked of single addresses wait in the kernel while their link address is
     // looked up (up to 3 s for an address where nobody is): room for a few thousand of them.
-    socket.set_option(boost::asio::socket_base::send_buffer_size(kSendBufferBytes), ignored);
-    if (setUp.broadcast) {
-        socket.set_option(boost::asio::socket_base::broadcast(true), ec);
-        if (ec) {
-            return false;
-        }
+    SetSendBuffer(socket, kSendBufferBytes);
+    if (setUp.broadcast && (ec = AllowBroadcast(socket))) {
+        return false;
     }
-    if (setUp.shareAddress) {
-        socket.set_option(boost::asio::socket_base::reuse_address(true), ec);
-        if (ec) {
-            return false;
-        }
+    if (setUp.shareAddress && (ec = ShareAddress(socket))) {
+        return false;
     }
     if (setUp.afterOpen) {
         setUp.afterOpen();
     }
-    ip::address_v4 address = ip::address_v4::any();
-    if (setUp.bindToLocalAddress && !strIP.empty()) {
-        address = ip::make_address_v4(strIP, ec);
-        if (ec) {
-            return false;
-        }
+    Ipv4Endpoint local;
+    if (setUp.bindToLocalAddress && !strIP.empty() && !ParseDottedIPv4(strIP, local.address)) {
+        ec = std::make_error_code(std::errc::invalid_argument);
+        return false;
     }
     // Port 0 would bind any free port: the log lines would then name the wrong one.
     if (Port() <= 0 || Port() > kLastPort) {
-        ec = boost::asio::error::invalid_argument;
+        ec = std::make_error_code(std::errc::invalid_argument);
         return false;
     }
-    socket.bind(ip::udp::endpoint(address, static_cast<unsigned short>(Port())), ec);
+    local.port = static_cast<std::uint16_t>(Port());
+    ec = BindUdp(socket, local);
     return !ec;
 }
 
-// Opened close-on-exec in one step: a program started meanwhile (the device actions start
-// some) must not keep the port bound after this worker has closed it.
-bool CSearchDeviceThread::OpenCloseOnExec(boost::system::error_code& ec) {
-    const int handle = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
-    if (handle < 0) {
-        ec.assign(errno, boost::system::system_category());
-        return false;
-    }
-    socket.assign(boost::asio::ip::udp::v4(), handle, ec);
-    if (ec) {
-        ::close(handle);
-        return false;
-    }
-    return true;
-}
-
-bool CSearchDeviceThread::StartReceiveThread(boost::system::error_code& ec) {
+bool CSearchDeviceThread::StartReceiveThread(std::error_code& ec) {
     try {
         std::thread([this] { Run(); }).detach();
         return true;
     } catch (const std::system_error& error) {
-        ec = ToErrorCode(error);
+        ec = error.code();
     } catch (const std::bad_alloc&) {
-        ec = boost::system::errc::make_error_code(boost::system::errc::not_enough_memory);
+        ec = std::make_error_code(std::errc::not_enough_memory);
     }
     return false;
 }
@@ -231,52 +218,46 @@ void CSearchDeviceThread::CloseSocket() {
         closedForGood = true;
         bExitSock = true;
     }
-    if (socket.is_open()) {
-        // Closing alone would leave a receive on the other thread waiting.
-        ::shutdown(socket.native_handle(), SHUT_RDWR);
+    if (socket != kNoSocket) {
+        WakeUdpReceivers(socket);
     }
-    boost::system::error_code ignored;
-    socket.close(ignored);
+    CloseUdpSocket(socket);
+    socket = kNoSocket;
 }
 
 void CSearchDeviceThread::SendDatagram(const void* data, std::size_t size,
                                        const boost::asio::ip::udp::endpoint& destination,
                                        boost::system::error_code& ec) {
     std::lock_guard lock(workerLock);
-    if (!socket.is_open()) {
-        ec = boost::asio::error::bad_descriptor;
-        outcome.sendError = ToStdError(ec);
-        outcome.sent = false;
-        return;
-    }
-    socket.send_to(boost::asio::buffer(data, size), destination, 0, ec);
-    outcome.sendError = ToStdError(ec);
-    outcome.sent = !ec;
-}
-
-void CSearchDeviceThread::RecordSetUp(const boost::system::error_code& ec) {
-    std::lock_guard lock(workerLock);
-    outcome.setUpError = ToStdError(ec);
-}
-
-CSearchDeviceThread::Outcome CSearchDeviceThread::LastOutcome() {
-    std::lock_guard lock(workerLock);
-    return outcome;
+    const std::error_code sent = SendLocked(data, size, ToEndpoint(destination), true);
+    outcome.sendError = sent;
+    outcome.sent = !sent;
+    ec = ToBoostError(sent);
 }
 
 void CSearchDeviceThread::SendDatagramNow(const void* data, std::size_t size,
                                           const boost::asio::ip::udp::endpoint& destination,
                                           boost::system::error_code& ec) {
     std::lock_guard lock(workerLock);
-    if (!socket.is_open()) {
-        ec = boost::asio::error::bad_descriptor;
-        return;
+    ec = ToBoostError(SendLocked(data, size, ToEndpoint(destination), false));
+}
+
+std::error_code CSearchDeviceThread::SendLocked(const void* data, std::size_t size,
+                                                Ipv4Endpoint destination, bool wait) {
+    if (socket == kNoSocket) {
+        return std::make_error_code(std::errc::bad_file_descriptor);
     }
-    // Not through Asio: its blocking send waits for room itself, here under the worker lock.
-    const ssize_t sent = ::sendto(socket.native_handle(), data, size, MSG_DONTWAIT,
-                                  destination.data(), destination.size());
-    ec = sent < 0 ? boost::system::error_code(errno, boost::system::system_category())
-                  : boost::system::error_code();
+    return SendUdp(socket, {static_cast<const std::byte*>(data), size}, destination, wait);
+}
+
+void CSearchDeviceThread::RecordSetUp(const std::error_code& ec) {
+    std::lock_guard lock(workerLock);
+    outcome.setUpError = ec;
+}
+
+CSearchDeviceThread::Outcome CSearchDeviceThread::LastOutcome() {
+    std::lock_guard lock(workerLock);
+    return outcome;
 }
 
 int CSearchDeviceThread::SendSearch(const unsigned char* /*pdhcp*/) {
@@ -307,68 +288,59 @@ ReplySource CSearchDeviceThread::SourceOf(const std::string& sender) const {
 void CSearchDeviceThread::HandleReceive(const char* /*data*/, int /*nReceive*/,
                                         const std::string& /*sender*/) {}
 
-int CSearchDeviceThread::DuplicateReceiveHandle() {
+SocketHandle CSearchDeviceThread::DuplicateReceiveHandle() {
     std::lock_guard lock(workerLock);
-    if (!socket.is_open()) {
-        return -1;
-    }
-    return ::fcntl(socket.native_handle(), F_DUPFD_CLOEXEC, 0);
+    std::error_code ignored;
+    return socket == kNoSocket ? kNoSocket : DuplicateUdpSocket(socket, ignored);
 }
 
-CSearchDeviceThread::Received CSearchDeviceThread::ReceiveOne(int handle, char* buffer,
-                                                              std::string& sender) {
-    if (handle < 0) {
-        return {};
+// One datagram of a batch, with the steps and log lines of a datagram received alone.
+void CSearchDeviceThread::HandleDatagram(DatagramSlot& slot, std::string& sender) {
+    const bool fits = slot.length > 0 && slot.length <= kReceiveSize;
+    const int nReceive = fits ? static_cast<int>(slot.length) : 0;
+    WriteLog("SendThread %d : Reciver Socket Protocol Info, nReceive = %d  ", Port(), nReceive);
+    if (!fits) {
+        // Dropped: setting the socket up again would throw away every reply queued behind it.
+        LogNullInfo();
+        return;
     }
-    sockaddr_in from{};
-    socklen_t fromSize = sizeof from;
-    // MSG_TRUNC: the result is the datagram's whole length, so one that did not fit shows.
-    const ssize_t received = ::recvfrom(handle, buffer, kReceiveSize, MSG_TRUNC,
-                                        reinterpret_cast<sockaddr*>(&from), &fromSize);
-    // A socket shut down under the wait also gives 0, but without a sender.
-    const bool datagram = received > 0 || (received == 0 && fromSize > 0);
-    if (!datagram) {
-        return {};
-    }
-    if (received == 0 || received > kReceiveSize) {
-        return {.dropped = true};
-    }
-    char text[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-    sender.assign(text);
-    return {.nReceive = static_cast<int>(received)};
+    sender = DottedIPv4(slot.sender.address);
+    WriteLog("SendThread %d : Recive Socket Protocol IP : %s, nLen : %d  ", Port(), sender.c_str(),
+             nReceive);
+    HandleReceive(slot.buffer, nReceive, sender);
+}
+
+void CSearchDeviceThread::LogNullInfo() {
+    WriteLog(
+        "SendThread %d : Reciver Socket Protocol Null Info, bExitSock = %d, bRetartSock = %d  ",
+        Port(), 0, bRetartSock ? 1 : 0);
 }
 
 int CSearchDeviceThread::Run() {
     try {
         WriteLog("SendThread %d : Begin Search Device Work Thread  ", Port());
         ReceiveHandle handle(DuplicateReceiveHandle());
-        char buffer[kReceiveSize + 1];
+        ReceiveSlots slots;
         std::string sender;
         while (!bExitSock) {
             WriteLog("SendThread %d : Wait Reciver Socket Protocol Info  ", Port());
-            std::memset(buffer, 0, sizeof buffer);
-            const Received received = ReceiveOne(handle.Get(), buffer, sender);
-            const int nReceive = received.nReceive;
-            WriteLog("SendThread %d : Reciver Socket Protocol Info, nReceive = %d  ", Port(),
-                     nReceive);
-            if (nReceive > 0) {
-                WriteLog("SendThread %d : Recive Socket Protocol IP : %s, nLen : %d  ", Port(),
-                         sender.c_str(), nReceive);
-                HandleReceive(buffer, nReceive, sender);
+            // Without a handle (no socket) the receive fails at once.
+            const ReceiveBatch batch = ReceiveUdpBatch(handle.Get(), slots.All());
+            for (std::size_t i = 0; i < batch.count && !bExitSock; ++i) {
+                if (i > 0) {
+                    WriteLog("SendThread %d : Wait Reciver Socket Protocol Info  ", Port());
+                }
+                HandleDatagram(slots.All()[i], sender);
+            }
+            if (batch.count > 0) {
                 continue;
             }
+            WriteLog("SendThread %d : Reciver Socket Protocol Info, nReceive = %d  ", Port(), 0);
             if (bExitSock) {
                 break;
             }
-            WriteLog(
-                "SendThread %d : Reciver Socket Protocol Null Info, bExitSock = %d, bRetartSock "
-                "= %d  ",
-                Port(), 0, bRetartSock ? 1 : 0);
-            if (received.dropped) {
-                // Setting the socket up again would throw away every reply queued behind it.
-                continue;
-            }
+            // The socket itself failed (or was shut down under the wait): set it up again.
+            LogNullInfo();
             bExitSock = true;
             bRetartSock = true;
         }

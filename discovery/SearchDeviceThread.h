@@ -7,12 +7,12 @@
 #include <string>
 #include <system_error>
 
-#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <boost/system/error_code.hpp>
 
 #include "discovery/DeviceRecord.h"
 #include "discovery/ReplyObserver.h"
+#include "platform/system/Sockets.h"
 
 // Base of the search workers: one UDP socket over IPv4 and one detached receive thread that
 // hands every datagram to the kind's HandleReceive. The user-interface thread calls Init,
@@ -74,7 +74,7 @@ protected:
     // start the receive thread; on failure close, log the error and retry if asked to.
     bool CreateSocketAndThread(const SocketSetUp& setUp);
     // Starts Run on a new thread and detaches it; false (with ec) when no thread could start.
-    bool StartReceiveThread(boost::system::error_code& ec);
+    bool StartReceiveThread(std::error_code& ec);
     // Bind retry on the following port, at most kMaxCreateRetries in the worker's life; true
     // when an attempt succeeded.
     bool RetryCreate();
@@ -90,7 +90,7 @@ protected:
     // Where a datagram from sender came in: this worker's kind, local address and port.
     ReplySource SourceOf(const std::string& sender) const;
     // Keeps the set-up's result for LastOutcome (empty: set up).
-    void RecordSetUp(const boost::system::error_code& ec);
+    void RecordSetUp(const std::error_code& ec);
 
     static constexpr int kMaxCreateRetries = 20;
     static constexpr const char* kCreateLogFormat =
@@ -101,8 +101,7 @@ protected:
         "SendThread %d : Exit Search Device Tread , bExitSock : %d  ";
 
     DeviceRecord lastDevice;
-    boost::asio::io_context ioContext;
-    boost::asio::ip::udp::socket socket;
+    SocketHandle socket = kNoSocket;
     std::string strIP;
     // Atomic: a restart that cannot bind retries on the following ports from the receive
     // thread while the user-interface thread searches through the worker and logs its port.
@@ -117,16 +116,14 @@ protected:
     Outcome outcome;  // under workerLock
 
 private:
-    bool OpenAndBind(const SocketSetUp& setUp, boost::system::error_code& ec);
-    bool OpenCloseOnExec(boost::system::error_code& ec);
-    // A duplicate of the socket's descriptor for the receive thread, or -1.
-    int DuplicateReceiveHandle();
-    struct Received {
-        int nReceive = 0;      // the datagram's size, 0 when there is none to hand on
-        bool dropped = false;  // an empty datagram or one longer than the buffer
-    };
-    // One receive into buffer (kReceiveSize + 1 bytes, zeroed); nReceive 0 on any failure.
-    Received ReceiveOne(int handle, char* buffer, std::string& sender);
+    bool OpenAndBind(const SocketSetUp& setUp, std::error_code& ec);
+    // Under the worker lock; a closed socket gives bad_file_descriptor.
+    std::error_code SendLocked(const void* data, std::size_t size, Ipv4Endpoint destination,
+                               bool wait);
+    // A duplicate of the socket's handle for the receive thread, or kNoSocket.
+    SocketHandle DuplicateReceiveHandle();
+    void HandleDatagram(DatagramSlot& slot, std::string& sender);
+    void LogNullInfo();
 
     // Set (under the worker lock) by an Exit that does not come from the receive loop's own
     // restart: the worker then stays closed, also if a restart was under way on the receive

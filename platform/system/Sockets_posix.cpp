@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+#include "platform/system/Sockets.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The most datagrams one batch takes.
+constexpr std::size_t kMaxBatch = 64;
+
+std::error_code LastError() {
+    return {errno, std::system_category()};
+}
+
+std::error_code Result(int status) {
+    return status == 0 ? std::error_code() : LastError();
+}
+
+int Fd(SocketHandle handle) {
+    return static_cast<int>(handle);
+}
+
+sockaddr_in ToSockaddr(Ipv4Endpoint endpoint) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(endpoint.address);
+    address.sin_port = htons(endpoint.port);
+    return address;
+}
+
+template <typename Value>
+std::error_code SetOption(SocketHandle handle, int level, int name, const Value& value) {
+    return Result(::setsockopt(Fd(handle), level, name, &value, sizeof value));
+}
+
+// The drop count a datagram carries in its control data (SO_RXQ_OVFL), if any.
+bool ReadDropCount(msghdr& header, std::uint32_t& count) {
+    for (cmsghdr* c = CMSG_FIRSTHDR(&header); c != nullptr; c = CMSG_NXTHDR(&header, c)) {
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL) {
+            std::memcpy(&count, CMSG_DATA(c), sizeof count);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+SocketHandle OpenUdpSocket(std::error_code& ec) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+    ec = fd < 0 ? LastError() : std::error_code();
+    return fd < 0 ? kNoSocket : fd;
+}
+
+void CloseUdpSocket(SocketHandle handle) {
+    if (handle != kNoSocket) {
+        ::close(Fd(handle));
+    }
+}
+
+SocketHandle DuplicateUdpSocket(SocketHandle handle, std::error_code& ec) {
+    const int fd = ::fcntl(Fd(handle), F_DUPFD_CLOEXEC, 0);
+    ec = fd < 0 ? LastError() : std::error_code();
+    return fd < 0 ? kNoSocket : fd;
+}
+
+void WakeUdpReceivers(SocketHandle handle) {
+    // Closing alone would leave a receive on another handle of the socket waiting.
+    ::shutdown(Fd(handle), SHUT_RDWR);
+}
+
+std::error_code AllowBroadcast(SocketHandle handle) {
+    return SetOption(handle, SOL_SOCKET, SO_BROADCAST, 1);
+}
+
+std::error_code ShareAddress(SocketHandle handle) {
+    return SetOption(handle, SOL_SOCKET, SO_REUSEADDR, 1);
+}
+
+std::error_code AlterGroupMembership(SocketHandle handle, std::uint32_t group, bool join) {
+    ip_mreq request{};
+    request.imr_multiaddr.s_addr = htonl(group);
+    request.imr_interface.s_addr = htonl(INADDR_ANY);
+    return SetOption(handle, IPPROTO_IP, join ? IP_ADD_MEMBERSHIP : IP_DROP_MEMBERSHIP, request);
+}
+
+std::error_code BindUdp(SocketHandle handle, Ipv4Endpoint local) {
+    const sockaddr_in address = ToSockaddr(local);
+    return Result(::bind(Fd(handle), reinterpret_cast<const sockaddr*>(&address), sizeof address));
+}
+
+int SetReceiveBuffer(SocketHandle handle, int bytes, bool force) {
+    // SO_RCVBUFFORCE needs CAP_NET_ADMIN; without it SO_RCVBUF caps at net.core.rmem_max.
+    if (!force || SetOption(handle, SOL_SOCKET, SO_RCVBUFFORCE, bytes)) {
+        SetOption(handle, SOL_SOCKET, SO_RCVBUF, bytes);
+    }
+    int granted = 0;
+    socklen_t size = sizeof granted;
+    return ::getsockopt(Fd(handle), SOL_SOCKET, SO_RCVBUF, &granted, &size) == 0 ? granted : 0;
+}
+
+void SetSendBuffer(SocketHandle handle, int bytes) {
+    SetOption(handle, SOL_SOCKET, SO_SNDBUF, bytes);
+}
+
+bool CountReceiveDrops(SocketHandle handle) {
+    return !SetOption(handle, SOL_SOCKET, SO_RXQ_OVFL, 1);
+}
+
+std::error_code SendUdp(SocketHandle handle, std::span<const std::byte> data, Ipv4Endpoint to,
+                        bool wait) {
+    const sockaddr_in address = ToSockaddr(to);
+    const ssize_t sent = ::sendto(Fd(handle), data.data(), data.size(), wait ? 0 : MSG_DONTWAIT,
+                                  reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    return sent < 0 ? LastError() : std::error_code();
+}
+
+ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots) {
+    const std::size_t count = std::min(slots.size(), kMaxBatch);
+    std::array<mmsghdr, kMaxBatch> headers{};
+    std::array<iovec, kMaxBatch> pieces{};
+    std::array<sockaddr_in, kMaxBatch> senders{};
+    using Control = std::array<char, CMSG_SPACE(sizeof(std::uint32_t))>;
+    std::array<Control, kMaxBatch> controls{};
+    for (std::size_t i = 0; i < count; ++i) {
+        pieces[i] = {slots[i].buffer, slots[i].capacity};
+        msghdr& header = headers[i].msg_hdr;
+        header.msg_name = &senders[i];
+        header.msg_namelen = sizeof senders[i];
+        header.msg_iov = &pieces[i];
+        header.msg_iovlen = 1;
+        header.msg_control = controls[i].data();
+        header.msg_controllen = controls[i].size();
+    }
+    ReceiveBatch batch;
+    int received = -1;
+    do {
+        // MSG_TRUNC: each length is the datagram's whole length, so one that did not fit shows.
+        received = ::recvmmsg(Fd(handle), headers.data(), static_cast<unsigned>(count),
+                              MSG_WAITFORONE | MSG_TRUNC, nullptr);
+    } while (received < 0 && errno == EINTR);
+    if (received < 0) {
+        batch.error = LastError();
+        return batch;
+    }
+    for (int i = 0; i < received; ++i) {
+        msghdr& header = headers[i].msg_hdr;
+        // A socket shut down under the wait gives a datagram of no length and no sender.
+        if (header.msg_namelen == 0) {
+            batch.shutDown = batch.count == 0;
+            break;
+        }
+        DatagramSlot& slot = slots[static_cast<std::size_t>(i)];
+        slot.length = headers[i].msg_len;
+        slot.buffer[std::min(slot.length, slot.capacity)] = '\0';
+        slot.sender = {ntohl(senders[i].sin_addr.s_addr), ntohs(senders[i].sin_port)};
+        batch.dropCountKnown = ReadDropCount(header, batch.dropCount) || batch.dropCountKnown;
+        ++batch.count;
+    }
+    batch.shutDown = batch.shutDown || received == 0;
+    return batch;
+}
+
+bool ParseDottedIPv4(const std::string& text, std::uint32_t& address) {
+    in_addr parsed{};
+    if (::inet_pton(AF_INET, text.c_str(), &parsed) != 1) {
+        return false;
+    }
+    address = ntohl(parsed.s_addr);
+    return true;
+}
