@@ -12,6 +12,7 @@
 #include "discovery/AddressSpec.h"
 #include "discovery/DeviceRegistry.h"
 #include "discovery/ExtraSearches.h"
+#include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
 #include "platform/system/LocalInterfaces.h"
 #include "platform/system/ProgramFile.h"
@@ -71,6 +72,18 @@ void WatchRegistry(std::FILE* out, CDeviceBook& book, bool json) {
 std::string Listing(const std::vector<ScannedDevice>& listed, const ScanOptions& options) {
     const std::vector<ScannedDevice> devices = options.byDevice ? GroupByIdentity(listed) : listed;
     return options.json ? FormatDeviceJson(devices) : FormatDeviceTable(devices);
+}
+
+// Every reply the registry took reaches the book, on the receive threads: who heard it, when,
+// and the texts that a later reply of another kind would blank in the registry.
+void ObserveReplies(CDeviceBook& book) {
+    SetReplyObserver([&book](const ReplySource& source, ReplyVerdict verdict,
+                             const DeviceRecord& record) {
+        if (IsAccepted(verdict)) {
+            book.NoteReply(record, {SearchKindName(source.kind), std::string(source.localAddress)},
+                           ScanClock::now());
+        }
+    });
 }
 
 // Why a search is off, with the fix, also without the log.
@@ -150,6 +163,7 @@ int main(int argc, char** argv) {
     std::FILE* out = SplitResultFromStandardOutput();
     CDeviceRegistry::GetInstance();
     CDeviceBook book(ListLocalInterfaces().interfaces);
+    ObserveReplies(book);
     ReportSearchProblems(PrintSearchProblem, ProgramFilePath(argv[0]));
     StartDiscovery();
     SendSearchMessage();

@@ -62,6 +62,16 @@ assert found[addresses[2]]["host"] == "speicher-ä"
 assert found[addresses[3]]["vendor"] == "orven" and found[addresses[3]]["id"] == "dev-d"
 assert all(d["type"] == 1 for d in devices)
 assert all(d["addresses"] == [d["ip"]] and d["interface"] == "lan0" for d in devices), devices
+# Each device answers the broadcast query (no versions) and the SSDP searches (versions): the
+# broadcast reply must not blank what the SSDP reply gave, whichever came last.
+assert all(d["os_version"] != "" for d in devices), devices
+# Heard by all three searches; the per-address one on the program's address.
+import os
+program = os.environ["TESTLAN_PROGRAM_ADDRS"].split()[0]
+expected = [{"search": "broadcast", "local_address": ""}, {"search": "group", "local_address": ""},
+            {"search": "interface", "local_address": program}]
+assert all(d["sources"] == expected for d in devices), devices
+
 from datetime import datetime
 for d in devices:
     first, last = (datetime.fromisoformat(d[k]) for k in ("first_seen", "last_seen"))
