@@ -10,6 +10,8 @@
 #include <fstream>
 #include <thread>
 
+#include "discovery/Log.h"
+
 int RunCommand(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
@@ -49,6 +51,7 @@ CTempFolder::~CTempFolder() {
 }
 
 int CountLinesWith(const std::string& file, const std::string& text) {
+    FlushLog();  // this process's own log lines, written by the log's writer
     std::ifstream in(file);
     std::string line;
     int count = 0;

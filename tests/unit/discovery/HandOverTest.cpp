@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> Messages(const fs::path& path) {
+    FlushLog();
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> messages;
     std::string line;
@@ -41,6 +42,7 @@ TEST(HandOverTest, LogsFourLinesAroundTheHandler) {
     });
     ::testing::internal::CaptureStdout();
     HandFoundDevice(MakeRecord("uuid-7", "198.18.0.5"), SourceFor(1530));
+    FlushLog();
     ::testing::internal::GetCapturedStdout();
     SetLogFilePath(nullptr);
     SetFoundDeviceHandler(nullptr);

@@ -83,6 +83,7 @@ public:
 
 private:
     static std::vector<std::string> AllLines() {
+        FlushLog();
         std::ifstream in(Path(), std::ios::binary);
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) {
