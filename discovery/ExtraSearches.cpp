@@ -83,6 +83,10 @@ void WaitForUnicastAsking() {
     Asker().Wait();
 }
 
+CUnicastAsker::Counters LastUnicastAsking() {
+    return Asker().LastRound();
+}
+
 void StartExtraSearches() {
     const std::string& path = RememberedPath();
     if (path.empty()) {

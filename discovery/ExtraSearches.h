@@ -9,6 +9,7 @@
 #include "discovery/DeviceRecord.h"
 #include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
+#include "discovery/UnicastAsking.h"
 
 // What each search does besides the three searches of the workers: it also asks, by unicast,
 // the addresses a user named and the devices remembered from earlier runs, and it keeps the
@@ -26,6 +27,8 @@ bool ForgetRememberedDevices();
 
 // Until every address of the present search has been asked.
 void WaitForUnicastAsking();
+// What the direct asking of the last search sent.
+CUnicastAsker::Counters LastUnicastAsking();
 
 // Hooks of the coordinator: at start (reads the file), after each set of searches (asks the
 // addresses), at stop (ends the asking and writes the file), and the found-device handler

@@ -61,6 +61,9 @@ void CUnicastAsker::Start(std::vector<std::uint32_t> addresses,
             }
         }
     }
+    addressCount = addresses.size();
+    sent = 0;
+    failed = 0;
     if (addresses.empty()) {
         return;
     }
@@ -69,8 +72,6 @@ void CUnicastAsker::Start(std::vector<std::uint32_t> addresses,
         done = false;
     }
     stopRequested = false;
-    sent = 0;
-    failed = 0;
     round = std::thread(
         [this, addresses = std::move(addresses), plans = std::move(plans), broadcast, ssdp,
          query]() mutable { Run(std::move(addresses), std::move(plans), broadcast, ssdp, query); });
@@ -89,7 +90,7 @@ void CUnicastAsker::Wait() {
 }
 
 CUnicastAsker::Counters CUnicastAsker::LastRound() const {
-    return {sent.load(), failed.load()};
+    return {addressCount, sent.load(), failed.load()};
 }
 
 void CUnicastAsker::Run(std::vector<std::uint32_t> addresses, std::vector<Plan> plans,

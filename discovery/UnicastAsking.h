@@ -36,6 +36,7 @@ public:
     void Wait();
 
     struct Counters {
+        std::size_t addresses = 0;
         std::int64_t sent = 0;
         std::int64_t failed = 0;
     };
@@ -53,6 +54,7 @@ private:
     std::atomic<bool> stopRequested{false};
     std::atomic<std::int64_t> sent{0};
     std::atomic<std::int64_t> failed{0};
+    std::size_t addressCount = 0;  // of the last round, set by Start
     mutable std::mutex doneLock;
     std::condition_variable doneChanged;
     bool done = true;

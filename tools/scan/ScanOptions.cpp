@@ -171,6 +171,16 @@ void AddOptions(CLI::App& app, ScanOptions& options) {
                  "List one row (or object) per device identity, with all the addresses it "
                  "answered from, instead of one per address. The --watch changes stay one per "
                  "address.");
+    app.add_flag("--diagnose", options.diagnose,
+                 "Search once, then report instead of the devices what each search did on "
+                 "each local interface (socket set up or why not, datagrams sent, answers "
+                 "received, accepted and rejected with the reason), checks of this host that "
+                 "explain silence (packet filter rules, reverse-path filtering, routes of the "
+                 "broadcast and the group, interfaces without an IPv4 address) with their "
+                 "fixes, and a verdict in one sentence.")
+        ->excludes("--watch")
+        ->excludes("--json")
+        ->excludes("--forget");
 }
 
 }  // namespace

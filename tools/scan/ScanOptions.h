@@ -16,6 +16,7 @@ struct ScanOptions {
     std::vector<std::string> addresses;
     double rate = 2000.0;  // datagrams per second of the direct asking
     bool forget = false;
+    bool diagnose = false;
 };
 
 struct ScanOptionsResult {

@@ -11,9 +11,11 @@
 
 #include "discovery/AddressSpec.h"
 #include "discovery/DeviceRegistry.h"
+#include "discovery/DirectedBroadcast.h"
 #include "discovery/ExtraSearches.h"
 #include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
+#include "discovery/SearchDiagnosis.h"
 #include "platform/system/LocalInterfaces.h"
 #include "platform/system/ProgramFile.h"
 #include "platform/system/StandardStreams.h"
@@ -123,6 +125,31 @@ std::string ReadAskedAddresses(const std::vector<std::string>& specs,
     return {};
 }
 
+// One search with every datagram's verdict counted, then the report instead of the devices.
+void Diagnose(std::FILE* out, double timeoutSeconds) {
+    // Never freed: receive threads may still report while the process ends.
+    auto* tally = new CReplyTally(ListLocalInterfaces().interfaces);
+    SetReplyObserver(
+        [tally](const ReplySource& source, ReplyVerdict verdict, const DeviceRecord& record) {
+            tally->Observe(source, verdict, record);
+        });
+    StartDiscovery();
+    SendSearchMessage();
+    WaitForUnicastAsking();
+    std::this_thread::sleep_for(std::chrono::duration<double>(timeoutSeconds));
+    DiagnosisInput input;
+    input.status = GetDiscoveryStatus();
+    input.replies = tally->Totals();
+    const CUnicastAsker::Counters asked = LastUnicastAsking();
+    input.asking = {asked.addresses, asked.sent, asked.failed};
+    input.devicesListed = CDeviceRegistry::GetInstance().Snapshot().size();
+    StopDiscovery();
+    input.facts = GatherHostFacts();
+    input.directedBroadcasts = LocalDirectedBroadcastAddresses();
+    input.checks = CheckHost(input.facts, AnswerPorts(input.status));
+    Print(out, FormatDiagnosis(input));
+}
+
 int Forget() {
     if (!ForgetRememberedDevices()) {
         std::fprintf(stderr, "lumisca-scan: the remembered devices could not be forgotten\n");
@@ -161,6 +188,11 @@ int main(int argc, char** argv) {
     SetAskingRate(options.rate);
 
     std::FILE* out = SplitResultFromStandardOutput();
+    if (options.diagnose) {
+        Diagnose(out, options.timeoutSeconds);
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     CDeviceRegistry::GetInstance();
     CDeviceBook book(ListLocalInterfaces().interfaces);
     ObserveReplies(book);

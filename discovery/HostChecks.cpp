@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: MIT
+#include "discovery/HostChecks.h"
+
+#include <algorithm>
+
+#include "discovery/PacketFilterRules.h"
+#include "discovery/SsdpProtocol.h"
+#include "platform/system/CommandOutput.h"
+#include "platform/system/LocalAddressOrder.h"
+
+#include <boost/asio/ip/address_v4.hpp>
+
+namespace {
+
+constexpr std::uint32_t kLimitedBroadcast = 0xFFFFFFFFu;
+
+std::string PortList(const std::vector<int>& ports) {
+    std::string text;
+    for (const int port : ports) {
+        text += (text.empty() ? "" : ", ") + std::to_string(port);
+    }
+    return text;
+}
+
+// "{ 67, 1530, 1900 }" for an nft rule.
+std::string PortSet(const std::vector<int>& ports) {
+    return "{ " + PortList(ports) + " }";
+}
+
+const LocalInterface* HolderOf(const HostFacts& facts, std::uint32_t address) {
+    for (const LocalInterface& i : facts.interfaces) {
+        if (std::any_of(i.ipv4.begin(), i.ipv4.end(),
+                        [&](const LocalIPv4& a) { return a.address == address; })) {
+            return &i;
+        }
+    }
+    return nullptr;
+}
+
+bool IsTunnel(const LocalInterface& i) {
+    return i.pointToPoint || !i.broadcast;
+}
+
+std::vector<const LocalInterface*> LanInterfaces(const HostFacts& facts) {
+    std::vector<const LocalInterface*> lans;
+    for (const LocalInterface& i : facts.interfaces) {
+        if (i.up && !i.loopback && !i.ipv4.empty() && !IsTunnel(i)) {
+            lans.push_back(&i);
+        }
+    }
+    return lans;
+}
+
+std::string FirstLanName(const HostFacts& facts) {
+    const auto lans = LanInterfaces(facts);
+    return lans.empty() ? std::string("IFACE") : lans.front()->name;
+}
+
+void CheckPacketFilter(const HostFacts& facts, const std::vector<int>& ports,
+                       std::vector<HostCheck>& checks) {
+    std::vector<FilterFinding> findings;
+    std::string tool;
+    if (facts.nftRead) {
+        findings = FindDroppingNftRules(facts.nftText, ports);
+        tool = "nft";
+    } else if (facts.iptablesRead) {
+        findings = FindDroppingIptablesRules(facts.iptablesText, ports);
+        tool = "iptables";
+    } else {
+        checks.push_back({CheckState::kUnknown,
+                          "The packet filter's rules could not be read (nft and iptables-save "
+                          "need root, or neither is installed).",
+                          "check them with: sudo nft list ruleset"});
+        return;
+    }
+    for (const FilterFinding& f : findings) {
+        const std::string fix =
+            tool == "nft" ? "let the answers in, e.g. sudo nft insert rule " +
+                                f.where.substr(f.where.find(' ') + 1) + " udp dport " +
+                                PortSet(f.ports) + " accept"
+                          : "let the answers in, e.g. sudo iptables -I INPUT -p udp -m multiport "
+                            "--dports " +
+                                PortList(f.ports) + " -j ACCEPT";
+        checks.push_back({CheckState::kProblem,
+                          "The packet filter drops UDP to port " + PortList(f.ports) + " (" +
+                              f.where + ": " + f.rule + ").",
+                          fix});
+    }
+    if (findings.empty()) {
+        checks.push_back(
+            {CheckState::kOk,
+             "The packet filter (" + tool + ") drops no UDP to ports " + PortList(ports) + ".",
+             ""});
+    }
+}
+
+void CheckReversePath(const HostFacts& facts, std::vector<HostCheck>& checks) {
+    const auto withIPv4 = std::count_if(
+        facts.interfaces.begin(), facts.interfaces.end(),
+        [](const LocalInterface& i) { return i.up && !i.loopback && !i.ipv4.empty(); });
+    bool any = false;
+    for (const LocalInterface& i : facts.interfaces) {
+        if (!i.up || i.loopback || i.ipv4.empty()) {
+            continue;
+        }
+        const auto own = facts.rpFilter.find(i.name);
+        const int value =
+            std::max(facts.rpFilterAll, own != facts.rpFilter.end() ? own->second : 0);
+        // Strict filtering only hurts where another interface may be the way back.
+        if (value == 1 && withIPv4 > 1) {
+            checks.push_back({CheckState::kProblem,
+                              "Strict reverse-path filtering on " + i.name +
+                                  " drops answers from devices that the routing table reaches "
+                                  "through another interface (other subnets, a VPN).",
+                              "make it loose: sudo sysctl -w net.ipv4.conf.all.rp_filter=2 "
+                              "net.ipv4.conf." +
+                                  i.name + ".rp_filter=2"});
+            any = true;
+        }
+    }
+    if (!any) {
+        checks.push_back({CheckState::kOk, "Reverse-path filtering drops no answers.", ""});
+    }
+}
+
+std::string Capitalized(std::string text) {
+    if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
+        text.front() = static_cast<char>(text.front() - 'a' + 'A');
+    }
+    return text;
+}
+
+// destination: "the limited broadcast 255.255.255.255", in the middle of a sentence.
+void CheckRoute(const HostFacts& facts, std::uint32_t source, const std::string& destination,
+                const std::string& route, std::vector<HostCheck>& checks) {
+    const LocalInterface* via = source == 0 ? nullptr : HolderOf(facts, source);
+    if (source == 0) {
+        checks.push_back({CheckState::kProblem,
+                          "There is no route for " + destination + ": that search cannot be sent.",
+                          "add one through the LAN: sudo ip route add " + route + " dev " +
+                              FirstLanName(facts)});
+    } else if (via != nullptr && IsTunnel(*via)) {
+        checks.push_back({CheckState::kProblem,
+                          Capitalized(destination) + " goes into " + via->name +
+                              ", a tunnel (a VPN's default route), instead of the LAN.",
+                          "send it through the LAN: sudo ip route add " + route + " dev " +
+                              FirstLanName(facts)});
+    } else {
+        checks.push_back(
+            {CheckState::kOk,
+             Capitalized(destination) + " leaves through " + (via ? via->name : "the LAN") + ".",
+             ""});
+    }
+}
+
+void CheckAddresses(const HostFacts& facts, std::vector<HostCheck>& checks) {
+    bool anyIPv4 = false;
+    for (const LocalInterface& i : facts.interfaces) {
+        if (!i.up || i.loopback) {
+            continue;
+        }
+        if (i.ipv4.empty()) {
+            checks.push_back({CheckState::kProblem,
+                              i.name + " is up but has no IPv4 address: no search reaches its "
+                                       "network.",
+                              "give it one (its DHCP client, or sudo ip addr add ADDRESS/PREFIX "
+                              "dev " +
+                                  i.name + ")"});
+        } else {
+            anyIPv4 = true;
+        }
+    }
+    if (!anyIPv4) {
+        checks.push_back({CheckState::kProblem, "No interface has an IPv4 address.",
+                          "connect to the network of the devices"});
+    }
+}
+
+int ReadRpFilter(const std::string& name) {
+    const std::string text = ReadSystemText("/proc/sys/net/ipv4/conf/" + name + "/rp_filter");
+    return text.empty() ? 0 : std::atoi(text.c_str());
+}
+
+}  // namespace
+
+HostFacts GatherHostFacts() {
+    HostFacts facts;
+    facts.interfaces = ListLocalInterfaces().interfaces;
+    facts.limitedBroadcastSource = RouteSourceAddress(kLimitedBroadcast);
+    facts.groupSource =
+        RouteSourceAddress(boost::asio::ip::make_address_v4(kSsdpGroupAddress).to_uint());
+    facts.nftRead = RunForOutput({"nft", "list", "ruleset"}, facts.nftText) == 0;
+    if (!facts.nftRead) {
+        facts.iptablesRead = RunForOutput({"iptables-save"}, facts.iptablesText) == 0;
+    }
+    facts.rpFilterAll = ReadRpFilter("all");
+    for (const LocalInterface& i : facts.interfaces) {
+        facts.rpFilter[i.name] = ReadRpFilter(i.name);
+    }
+    return facts;
+}
+
+std::vector<HostCheck> CheckHost(const HostFacts& facts, const std::vector<int>& ports) {
+    std::vector<HostCheck> checks;
+    CheckPacketFilter(facts, ports, checks);
+    CheckReversePath(facts, checks);
+    CheckRoute(facts, facts.limitedBroadcastSource, "the limited broadcast 255.255.255.255",
+               "255.255.255.255/32", checks);
+    CheckRoute(facts, facts.groupSource, std::string("the SSDP group ") + kSsdpGroupAddress,
+               "224.0.0.0/4", checks);
+    CheckAddresses(facts, checks);
+    return checks;
+}

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/system/LocalInterfaces.h"
+
+// Checks of this host that explain why searches go unanswered: a packet filter dropping the
+// answers, strict reverse-path filtering, a default route through a tunnel that takes the
+// limited broadcast, no route for the group, an interface without an IPv4 address. Each names
+// what it found and, for a problem, the fix.
+enum class CheckState { kOk, kProblem, kUnknown };
+
+struct HostCheck {
+    CheckState state = CheckState::kOk;
+    std::string finding;  // one sentence
+    std::string fix;      // what to do; empty unless a problem
+};
+
+// What the checks read, gathered once so that the checks themselves are pure.
+struct HostFacts {
+    std::vector<LocalInterface> interfaces;
+    std::uint32_t limitedBroadcastSource = 0;  // 0: no route for 255.255.255.255
+    std::uint32_t groupSource = 0;             // 0: no route for the SSDP group
+    // "nft list ruleset" / "iptables-save": the text when the tool ran, else why not.
+    bool nftRead = false;
+    std::string nftText;
+    bool iptablesRead = false;
+    std::string iptablesText;
+    // rp_filter of "all" and of each interface by name (0 off, 1 strict, 2 loose).
+    int rpFilterAll = 0;
+    std::map<std::string, int> rpFilter;
+};
+
+HostFacts GatherHostFacts();
+
+// ports: the local ports the answers come to.
+std::vector<HostCheck> CheckHost(const HostFacts& facts, const std::vector<int>& ports);

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# lumisca-scan --diagnose inside the program host of a test LAN:
+#   testlan run --devices 1 -- diagnose_test.sh SCANNER SIMULATOR
+# With nothing in the way it says so; with nftables rules (in this host only) that drop the
+# answers, with an interface without an address, and with port 67 taken, it names each and
+# its fix, and its verdict gives the cause.
+set -euo pipefail
+
+scanner=$1
+simulator=$2
+[ -n "${TESTLAN_NAME:-}" ] || { echo "run me with testlan run" >&2; exit 1; }
+command -v nft >/dev/null || { echo "nftables (nft) is missing" >&2; exit 1; }
+device=${TESTLAN_DEVICE_ADDRS_1%% *}
+
+work=$(mktemp -d /tmp/lumisca-diagnose-net-XXXXXX)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    nft delete table inet lumiscatest 2>/dev/null || true
+    ip link del ghost0 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+check() { # DESCRIPTION COMMAND...
+    if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1" >&2; failures=$((failures + 1)); fi
+}
+diagnose() { # NAME: the report in $work/NAME.txt
+    "$scanner" --diagnose --timeout 1 >"$work/$1.txt" 2>/dev/null
+    echo "--- $1"
+    cat "$work/$1.txt"
+}
+
+"$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" dev1 -- "$simulator" --device \
+    "address=$device id=d1 host=nas vendor=KAVEM product=P1" --duration 60 \
+    --ready "$work/ready" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -e "$work/ready" ] && break; sleep 0.05; done
+[ -e "$work/ready" ] || { echo "simulator did not start" >&2; exit 1; }
+
+diagnose clean
+check "clean: every search set up and sent" [ "$(grep -c 'socket set up, sent' "$work/clean.txt")" -eq 3 ]
+check "clean: the broadcast answer counted on lan0" \
+    grep -q '^    broadcast, port 67: sent 1, received 1, accepted 1, rejected 0$' "$work/clean.txt"
+check "clean: no problem" bash -c "! grep -q PROBLEM '$work/clean.txt'"
+check "clean: verdict" grep -qx 'Verdict: 1 device answered and nothing on this host stands in the way of the searches.' "$work/clean.txt"
+
+# The answers dropped by the packet filter (the remembered device's direct answers too).
+nft add table inet lumiscatest
+nft add chain inet lumiscatest input '{ type filter hook input priority 0; policy accept; }'
+nft add rule inet lumiscatest input udp dport '{ 67, 1900, 1530-1600 }' drop
+diagnose filtered
+check "filtered: nothing received" bash -c "! grep -qE 'received [1-9]' '$work/filtered.txt'"
+check "filtered: the rule is named" \
+    grep -q 'PROBLEM The packet filter drops UDP to port 67, 1530, 1900 (nftables inet lumiscatest input: udp dport' "$work/filtered.txt"
+check "filtered: with its fix" grep -q 'fix: let the answers in, e.g. sudo nft insert rule inet lumiscatest input udp dport { 67, 1530, 1900 } accept' "$work/filtered.txt"
+check "filtered: verdict" grep -q '^Verdict: no device answered, most likely because the packet filter drops UDP to port 67, 1530, 1900' "$work/filtered.txt"
+nft delete table inet lumiscatest
+
+# An interface that is up without an IPv4 address.
+ip link add ghost0 type veth peer name ghost1
+ip link set ghost1 up
+ip link set ghost0 up
+diagnose addressless
+check "addressless: listed" grep -q '^  ghost0: up, without an IPv4 address$' "$work/addressless.txt"
+check "addressless: named with its fix" grep -q 'PROBLEM ghost0 is up but has no IPv4 address' "$work/addressless.txt"
+check "addressless: verdict names it" grep -q '^Verdict: 1 device answered; others may be kept silent because ghost' "$work/addressless.txt"
+ip link del ghost0
+
+# Port 67 held by another program.
+python3 -c 'import socket, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("0.0.0.0", 67)); time.sleep(60)' &
+pids+=($!)
+sleep 0.3
+diagnose taken
+check "taken: the broadcast search has no socket" \
+    grep -q '^  broadcast, port 67: socket not set up (Address already in use)$' "$work/taken.txt"
+check "taken: verdict names it" \
+    grep -q '^Verdict: 1 device answered; others may be kept silent because the search broadcast, port 67 has no socket (Address already in use).$' "$work/taken.txt"
+
+[ "$failures" -eq 0 ]
