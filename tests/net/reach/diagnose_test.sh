@@ -74,7 +74,7 @@ ip link del ghost0
 python3 -c 'import socket, time
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("0.0.0.0", 67)); time.sleep(60)' &
 pids+=($!)
-sleep 0.3
+for _ in $(seq 100); do [ -n "$(ss -Hunl 'sport = :67')" ] && break; sleep 0.05; done
 diagnose taken
 check "taken: the broadcast search has no socket" \
     grep -q '^  broadcast, port 67: socket not set up (Address already in use)$' "$work/taken.txt"
