@@ -52,8 +52,10 @@ int CDeviceRowExtras::RowAt(const QPoint& position) const {
 }
 
 bool CDeviceRowExtras::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_list.viewport() ||
-        (event->type() != QEvent::ToolTip && event->type() != QEvent::ContextMenu)) {
+    // The type first: the viewport's last events come while the list is being destroyed, when
+    // the list must not be asked for anything.
+    if ((event->type() != QEvent::ToolTip && event->type() != QEvent::ContextMenu) ||
+        watched != m_list.viewport()) {
         return QObject::eventFilter(watched, event);
     }
     const QPoint position = event->type() == QEvent::ToolTip
