@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <utility>
 
 #include "app/FarsweepDlg.h"
 #include "app/InstanceName.h"
@@ -15,8 +16,10 @@
 #include "platform/Language.h"
 #include "skin/frame/LayoutFonts.h"
 
-CFarsweepApp::CFarsweepApp(int& argc, char** argv)
-    : QApplication(argc, argv), m_instance(QString::fromLatin1(kInstanceName)) {
+CFarsweepApp::CFarsweepApp(int& argc, char** argv, CStartupNotice notice)
+    : QApplication(argc, argv),
+      m_instance(QString::fromLatin1(kInstanceName)),
+      m_startupNotice(std::move(notice)) {
     setApplicationName(QString::fromLatin1(kInstanceName));
     setQuitOnLastWindowClosed(false);
     setDesktopFileName(QString::fromLatin1(kLumiscaAppId));
@@ -51,7 +54,10 @@ bool CFarsweepApp::InitInstance() {
         case CSingleInstance::Claim::Owner:
             break;
         case CSingleInstance::Claim::OtherRunning:
-            m_instance.AskOwnerToActivate();
+            // This start shows nothing: its launcher's feedback ends here, and its token goes to
+            // the running copy, which comes to the front with it.
+            CompleteStartupNotice(m_startupNotice);
+            m_instance.AskOwnerToActivate(m_startupNotice.activationToken);
             return false;
         case CSingleInstance::Claim::Failed:
             std::fprintf(stderr, "lumisca: no private runtime folder for the instance lock\n");

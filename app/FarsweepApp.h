@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "platform/SingleInstance.h"
+#include "platform/StartupNotice.h"
 
 // The application object: decides whether this copy may run, prepares the working folder,
 // starts discovery and runs the main dialog; its end stops discovery and lets go of the
@@ -12,7 +13,8 @@ class CFarsweepApp : public QApplication {
     Q_OBJECT
 
 public:
-    CFarsweepApp(int& argc, char** argv);
+    // `notice`: what the launcher gave this start (read before the application object exists).
+    CFarsweepApp(int& argc, char** argv, CStartupNotice notice = {});
 
     // Returns false in every case: the program has nothing to run once the dialog has closed.
     bool InitInstance();
@@ -21,6 +23,7 @@ public:
 
 private:
     CSingleInstance m_instance;
+    CStartupNotice m_startupNotice;
 };
 
 // The start-up failure message for a language index.

@@ -403,8 +403,8 @@ void CFarsweepDlg::keyPressEvent(QKeyEvent* event) {
     CBasicNoneBorderDlg::keyPressEvent(event);
 }
 
-void CFarsweepDlg::OnActivateInstance() {
-    BringWindowToFront(this);
+void CFarsweepDlg::OnActivateInstance(const QString& activationToken) {
+    BringWindowToFront(this, activationToken);
     Trace("activate");
 }
 

@@ -67,7 +67,8 @@ public:
     // A key pressed while the list has the focus; true when it was handled here.
     bool OnDeviceListKey(QKeyEvent* key);
     // A second copy started: come in front of the other windows without staying on top.
-    void OnActivateInstance();
+    // `activationToken`: the launcher's token of that start, empty when it had none.
+    void OnActivateInstance(const QString& activationToken = {});
 
     void CreateLayoutCtrls() override;
     void BindLayoutCtrls() override;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/FarsweepApp.h"
 #include "app/InfoOptions.h"
+#include "platform/StartupNotice.h"
 #include "platform/system/ProcessUser.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +22,9 @@ int main(int argc, char** argv) {
                      "needs no administrator rights)\n");
         return 1;
     }
-    CFarsweepApp app(argc, argv);
+    // Before the application object, which takes the launcher's notice out of the environment.
+    CStartupNotice notice = ReadStartupNotice();
+    CFarsweepApp app(argc, argv, std::move(notice));
     app.InitInstance();
     return app.ExitInstance();
 }

@@ -4,16 +4,18 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/SingleInstanceLock.h"
 
 namespace {
 
-constexpr char kActivateRequest[] = "activate\n";
+// "activate", then a blank and the activation token when the later copy was given one.
+constexpr char kActivateRequest[] = "activate";
 constexpr char kActivateDone[] = "done\n";
 constexpr int kClientWaitMs = 3000;
-constexpr qint64 kMaxRequestBytes = 64;
+constexpr qint64 kMaxRequestBytes = 512;
 
 QString SocketPath(const QString& folder) {
     return folder + QStringLiteral("/instance.socket");
@@ -69,8 +71,15 @@ void CSingleInstance::Serve(QLocalSocket* client) {
             return;
         }
         const QByteArray request = client->readLine(kMaxRequestBytes);
-        if (request == kActivateRequest) {
-            emit ActivateRequested();
+        if (!request.endsWith('\n')) {
+            client->disconnectFromServer();
+            return;
+        }
+        const QByteArray line = request.chopped(1);
+        const QByteArray token = line.mid(sizeof kActivateRequest);
+        if (line == kActivateRequest ||
+            (line.startsWith(QByteArray(kActivateRequest) + ' ') && IsActivationToken(token))) {
+            emit ActivateRequested(QString::fromLatin1(token));
             client->write(kActivateDone);
             client->flush();
         }
@@ -78,7 +87,12 @@ void CSingleInstance::Serve(QLocalSocket* client) {
     });
 }
 
-bool CSingleInstance::AskOwnerToActivate() {
+bool CSingleInstance::IsActivationToken(const QByteArray& token) {
+    return !token.isEmpty() && token.size() <= kMaxActivationTokenBytes &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
+bool CSingleInstance::AskOwnerToActivate(const QByteArray& activationToken) {
     if (m_strFolder.isEmpty()) {
         return false;
     }
@@ -87,7 +101,11 @@ bool CSingleInstance::AskOwnerToActivate() {
     if (!socket.waitForConnected(kClientWaitMs)) {
         return false;
     }
-    socket.write(kActivateRequest);
+    QByteArray request = kActivateRequest;
+    if (IsActivationToken(activationToken)) {
+        request += ' ' + activationToken;
+    }
+    socket.write(request + '\n');
     if (!socket.waitForBytesWritten(kClientWaitMs)) {
         return false;
     }

@@ -21,15 +21,23 @@ public:
     ~CSingleInstance() override;
 
     Claim Acquire();
-    // For a copy that got OtherRunning: true when the owner took the request.
-    bool AskOwnerToActivate();
+    // For a copy that got OtherRunning: true when the owner took the request. The activation
+    // token the launcher gave this copy goes along (when it is one, see IsActivationToken), so
+    // that the owner may use it to come to the front where the desktop asks for one (Wayland).
+    bool AskOwnerToActivate(const QByteArray& activationToken = {});
     void Release();
 
     // The private folder; empty when none could be made safely.
     static QString PrivateFolder(const QString& name);
 
+    // A token the owner accepts: 1 to kMaxActivationTokenBytes printable ASCII characters, no
+    // blank.
+    static bool IsActivationToken(const QByteArray& token);
+    static constexpr qsizetype kMaxActivationTokenBytes = 255;
+
 signals:
-    void ActivateRequested();
+    // `activationToken` is empty when the later copy had none.
+    void ActivateRequested(const QString& activationToken);
 
 private:
     void Listen();

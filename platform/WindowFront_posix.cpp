@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/XcbClient.h"
 
@@ -29,8 +30,18 @@ void PulseAboveState(xcb_window_t window) {
 
 }  // namespace
 
-void BringWindowToFront(QWidget* window) {
+void BringWindowToFront(QWidget* window, const QString& activationToken) {
     if (!window || window->isMinimized()) {
+        return;
+    }
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // Qt's xdg-shell hands the token in the environment to the compositor with the request.
+        if (!activationToken.isEmpty()) {
+            qputenv("XDG_ACTIVATION_TOKEN", activationToken.toLatin1());
+        }
+        if (QWindow* handle = window->windowHandle()) {
+            handle->requestActivate();
+        }
         return;
     }
     // Raised only: the keyboard focus stays where the user has it.

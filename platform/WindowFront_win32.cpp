@@ -5,7 +5,7 @@
 
 #include "platform/WindowFront.h"
 
-void BringWindowToFront(QWidget* window) {
+void BringWindowToFront(QWidget* window, const QString& /*activationToken*/) {
     if (!window || window->isMinimized()) {
         return;
     }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -12,6 +13,8 @@
 #include <xcb/xcb.h>
 
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/XcbClient.h"
 #include "tests/e2e/E2eDesktop.h"
@@ -127,6 +130,87 @@ TEST_F(WindowManagerE2e, ManagerPlacesTheDialogWhichKeepsItsSizeTypeAndModality)
     xcb_flush(c);
     QThread::msleep(1000);
     EXPECT_EQ(m_desktop.Geometry(window).size(), QSize(328, 245));
+}
+
+// The start-up notification messages that reach the root window, each put together from its
+// pieces (_NET_STARTUP_INFO_BEGIN, then _NET_STARTUP_INFO up to the closing zero byte).
+class CStartupMessages {
+public:
+    explicit CStartupMessages(const QString& display) {
+        qputenv("DISPLAY", display.toLocal8Bit());
+        m_connection = ConnectToDisplay(m_root);
+        if (!m_connection) {
+            return;
+        }
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(C(), m_root, XCB_CW_EVENT_MASK, &mask);
+        m_begin = InternAtom(C(), "_NET_STARTUP_INFO_BEGIN");
+        m_more = InternAtom(C(), "_NET_STARTUP_INFO");
+    }
+
+    bool IsOpen() const { return m_connection != nullptr; }
+
+    // The messages completed so far.
+    QStringList Read() {
+        free(xcb_get_input_focus_reply(C(), xcb_get_input_focus(C()), nullptr));  // round trip
+        while (xcb_generic_event_t* event = xcb_poll_for_event(C())) {
+            const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+            if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
+                (message->type == m_begin || message->type == m_more)) {
+                QByteArray& text = m_pending[message->window];
+                if (message->type == m_begin) {
+                    text.clear();
+                }
+                const QByteArray piece(reinterpret_cast<const char*>(message->data.data8), 20);
+                const qsizetype end = piece.indexOf('\0');
+                text += end < 0 ? piece : piece.left(end);
+                if (end >= 0) {
+                    m_done << QString::fromUtf8(text);
+                    m_pending.remove(message->window);
+                }
+            }
+            free(event);
+        }
+        return m_done;
+    }
+
+private:
+    xcb_connection_t* C() const { return m_connection.get(); }
+
+    XcbConnection m_connection;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_begin = XCB_ATOM_NONE;
+    xcb_atom_t m_more = XCB_ATOM_NONE;
+    QMap<xcb_window_t, QByteArray> m_pending;
+    QStringList m_done;
+};
+
+// Both starts end their launcher's feedback: the first when its window shows, the second, which
+// shows nothing, before it hands over to the first and ends.
+TEST_F(WindowManagerE2e, EveryStartEndsItsStartupNotification) {
+    CStartupMessages messages(m_desktop.Display());
+    ASSERT_TRUE(messages.IsOpen());
+    m_options.wrapper = {"env", "DESKTOP_STARTUP_ID=e2e-first_TIME100"};
+    ASSERT_NE(StartAndFindWindow(), 0u);
+    QDeadlineTimer deadline(5000);
+    while (!messages.Read().contains("remove: ID=e2e-first_TIME100") && !deadline.hasExpired()) {
+        QThread::msleep(100);
+    }
+    ASSERT_TRUE(messages.Read().contains("remove: ID=e2e-first_TIME100"))
+        << messages.Read().join(" | ").toStdString();
+
+    m_options.wrapper = {"env", "DESKTOP_STARTUP_ID=e2e second \"copy\"_TIME200",
+                         "XDG_ACTIVATION_TOKEN=e2e-token"};
+    QProcess* second = m_session.StartProgram(m_options);
+    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_EQ(second->exitCode(), 0);
+    deadline.setRemainingTime(3000);
+    const QString removal = "remove: ID=\"e2e second \\\"copy\\\"_TIME200\"";
+    while (!messages.Read().contains(removal) && !deadline.hasExpired()) {
+        QThread::msleep(100);
+    }
+    EXPECT_TRUE(messages.Read().contains(removal)) << messages.Read().join(" | ").toStdString();
+    EXPECT_EQ(m_pProgram->state(), QProcess::Running);
 }
 
 }  // namespace

@@ -23,11 +23,13 @@ using Claim = CSingleInstance::Claim;
 
 // A second copy on another thread, as a second process would be, while this thread serves
 // the owner's socket.
-bool SecondCopyIsRefusedAndAnswered() {
+bool SecondCopyIsRefusedAndAnswered(const QByteArray& activationToken = {}) {
     std::atomic<int> answer{-1};
     std::thread second([&] {
         CSingleInstance copy("lumisca-test");
-        answer = copy.Acquire() == Claim::OtherRunning && copy.AskOwnerToActivate() ? 1 : 0;
+        answer = copy.Acquire() == Claim::OtherRunning && copy.AskOwnerToActivate(activationToken)
+                     ? 1
+                     : 0;
     });
     QDeadlineTimer deadline(10000);
     while (answer == -1 && !deadline.hasExpired()) {
@@ -74,6 +76,33 @@ TEST_F(SingleInstanceTest, SecondCopyWakesTheOwnerAndWaitsForIt) {
 
     EXPECT_TRUE(SecondCopyIsRefusedAndAnswered());
     EXPECT_EQ(activations, 1);
+}
+
+// The later copy's activation token reaches the owner; what is not a token goes as none.
+TEST_F(SingleInstanceTest, ActivationTokenOfTheLaterCopyReachesTheOwner) {
+    CSingleInstance owner("lumisca-test");
+    ASSERT_EQ(owner.Acquire(), Claim::Owner);
+    QStringList tokens;
+    QObject::connect(&owner, &CSingleInstance::ActivateRequested,
+                     [&](const QString& token) { tokens << token; });
+    const QByteArray longest(CSingleInstance::kMaxActivationTokenBytes, 'k');
+    const struct {
+        QByteArray sent;
+        QString received;
+    } cases[] = {
+        {"kwin-4711_TIME123", "kwin-4711_TIME123"},
+        {"", ""},
+        {longest, QString::fromLatin1(longest)},
+        {longest + 'k', ""},
+        {"two words", ""},
+        {"line\nbreak", ""},
+        {"caf\xc3\xa9", ""},
+    };
+    for (const auto& test : cases) {
+        tokens.clear();
+        EXPECT_TRUE(SecondCopyIsRefusedAndAnswered(test.sent)) << test.sent.constData();
+        EXPECT_EQ(tokens, QStringList{test.received}) << test.sent.constData();
+    }
 }
 
 TEST_F(SingleInstanceTest, ReleaseLetsTheNextCopyOwn) {
