@@ -19,6 +19,7 @@
 #include "platform/XcbClient.h"
 #include "tests/e2e/E2eDesktop.h"
 #include "tests/e2e/E2eSession.h"
+#include "tests/e2e/ProcessEnd.h"
 #include "tests/support/TestApplication.h"
 
 namespace {
@@ -69,7 +70,7 @@ protected:
         m_manager.waitForStarted();
         // Running once it names itself on the root window.
         QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && m_manager.state() == QProcess::Running) {
+        while (!deadline.hasExpired() && !HasEnded(m_manager)) {
             if (m_desktop.RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"})
                     .contains("window id")) {
                 return true;

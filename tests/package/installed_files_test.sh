@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# installed_files_test.sh BUILD_DIR APP_ID VERSION: `cmake --install` into a staging folder,
-# then what a desktop and a user meet there: both programs with their version, the manual
+# installed_files_test.sh BUILD_DIR APP_ID VERSION: `cmake --install` into a staging folder and
+# in place (the capability for port 67), then what a desktop and a user meet there: both programs with their version, the manual
 # pages (clean for man, every option, exit status and setting of --help in them), the bash
 # completion, the desktop entry and the metainfo (validated), the icons, one application id.
 set -euo pipefail
 build=$1 id=$2 version=$3
+PATH="$PATH:/usr/sbin:/sbin"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -17,6 +18,17 @@ fail() {
 DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >"$work/install.log"
 root="$work/stage/usr"
 grep -q "Staged install" "$work/install.log" || fail "a staged install did not leave the capability to the package"
+getcap "$root/bin/lumisca" | grep -q cap_net_bind_service && fail "a staged install set the capability"
+
+# Installed in place, the program gets the right to bind port 67 (root), or says why not.
+cmake --install "$build" --prefix "$work/direct" >"$work/direct.log" 2>&1 || fail "install in place failed"
+if [ "$(id -u)" -eq 0 ]; then
+    getcap "$work/direct/bin/lumisca" | grep -q 'cap_net_bind_service=ep' ||
+        fail "install in place: no capability: $(grep -i cap_net "$work/direct.log")"
+else
+    grep -q "did not get cap_net_bind_service" "$work/direct.log" ||
+        fail "install in place without root: no word about the capability"
+fi
 
 # Both programs, one version.
 [ "$("$root/bin/lumisca" --version)" = "lumisca $version" ] || fail "lumisca --version"
