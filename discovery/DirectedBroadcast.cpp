@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "discovery/SearchInterfaces.h"
 #include "platform/system/LocalAddressOrder.h"
 
 namespace {
@@ -49,6 +50,7 @@ std::vector<std::string> DirectedBroadcastAddresses(const std::vector<LocalInter
 }
 
 std::vector<std::string> LocalDirectedBroadcastAddresses() {
-    return DirectedBroadcastAddresses(ListLocalInterfaces().interfaces,
-                                      RouteSourceAddress(kLimitedBroadcast));
+    return DirectedBroadcastAddresses(
+        SearchedInterfaces(ListLocalInterfaces().interfaces),
+        SearchesRouteTo(kLimitedBroadcast) ? RouteSourceAddress(kLimitedBroadcast) : 0);
 }

@@ -12,6 +12,7 @@
 #include "discovery/Log.h"
 #include "discovery/RememberedDevices.h"
 #include "discovery/SearchDeviceThread.h"
+#include "discovery/SearchInterfaces.h"
 #include "discovery/UnicastAsking.h"
 #include "platform/system/PrivateFile.h"
 
@@ -109,7 +110,11 @@ void SendExtraSearches(const std::vector<WorkerEntry>& workers, const BroadcastD
         sightings.NameSource(workers[i].pWorker->Port(), SourceName(workers[i], i));
     }
     std::vector<std::uint32_t> addresses = State().asked;
-    addresses.insert(addresses.end(), State().remembered.begin(), State().remembered.end());
+    // Remembered devices are asked through the interfaces the searches use only; addresses the
+    // user named are asked wherever they are.
+    const std::vector<std::uint32_t> remembered =
+        RoutedThroughSearchedInterfaces(State().remembered);
+    addresses.insert(addresses.end(), remembered.begin(), remembered.end());
     RemoveRepeatedAddresses(addresses);
     sightings.SetAskedAddresses(addresses);
     Asker().Start(std::move(addresses), workers, query);

@@ -10,9 +10,11 @@
 #include "discovery/SearchDeviceBroadcastThread.h"
 #include "discovery/SearchDeviceMultiCommandThead.h"
 #include "discovery/SearchDeviceMulticastThread.h"
+#include "discovery/SearchInterfaces.h"
 #include "discovery/SearchPorts.h"
 #include "discovery/SsdpProtocol.h"
 #include "platform/system/LocalAddresses.h"
+#include "platform/system/LocalInterfaces.h"
 
 namespace {
 
@@ -111,6 +113,9 @@ void GetLocalIPv4Addresses(std::vector<std::string>& list) {
     list.clear();
     WriteLog("Get Current Local IP Info ");
     LocalAddressList found = ListLocalIPv4Addresses();
+    if (!SearchesEveryInterface()) {
+        found.addresses = SearchedAddresses(found.addresses, ListLocalInterfaces().interfaces);
+    }
     lastAddressLook = {found.addresses, found.error};
     if (!found.error.empty()) {
         WriteLog("Add To Mulitcast Group Error : %s   ", found.error.c_str());

@@ -6,6 +6,7 @@
 #include "discovery/DeviceHandOver.h"
 #include "discovery/DirectedBroadcast.h"
 #include "discovery/Log.h"
+#include "discovery/SearchInterfaces.h"
 
 namespace {
 
@@ -25,6 +26,14 @@ bool CSearchDeviceBroadcastThread::CreateWorkThread() {
 }
 
 int CSearchDeviceBroadcastThread::SendSearch(const unsigned char* pdhcp) {
+    // Interfaces limited to ones the limited broadcast would not leave through: their own
+    // broadcast addresses only.
+    if (!SearchesRouteTo(QueryDestination().address().to_v4().to_uint())) {
+        if (pdhcp != nullptr) {
+            SendDirectedBroadcasts(pdhcp);
+        }
+        return 0;
+    }
     WriteLog("SendThread %d : Send Broadcast Search Command  ", Port());
     boost::system::error_code ec = boost::asio::error::invalid_argument;
     if (pdhcp != nullptr) {

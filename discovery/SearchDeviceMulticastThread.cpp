@@ -3,6 +3,7 @@
 
 #include "discovery/DeviceHandOver.h"
 #include "discovery/Log.h"
+#include "discovery/SearchInterfaces.h"
 #include "discovery/SsdpMessageReader.h"
 #include "discovery/SsdpProtocol.h"
 
@@ -49,6 +50,11 @@ void CSearchDeviceMulticastThread::AlterMulticastGroupLocked(bool join) {
 
 int CSearchDeviceMulticastThread::SendSearch(const unsigned char* /*pdhcp*/) {
     static const boost::asio::ip::udp::endpoint destination(GroupAddress(), kSsdpPort);
+    // Interfaces limited to ones the unbound socket's search would not leave through: the
+    // per-address searches of the named interfaces send it instead.
+    if (strIP.empty() && !SearchesRouteTo(destination.address().to_v4().to_uint())) {
+        return 0;
+    }
     WriteLog("SendThread %d : Send Search Device Command  ", Port());
     boost::system::error_code ec;
     SendDatagram(kSsdpSearchText.data(), kSsdpSearchText.size(), destination, ec);

@@ -2,6 +2,7 @@
 #include "tools/scan/DeviceBook.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <boost/asio/ip/address_v4.hpp>
 
@@ -94,6 +95,19 @@ std::vector<std::string> InterfacesOf(const std::string& address, const std::str
         }
     }
     return onNetwork.empty() ? owning : onNetwork;
+}
+
+std::vector<ScannedDevice> OnInterfaces(const std::vector<ScannedDevice>& devices,
+                                        const std::vector<std::string>& names) {
+    if (names.empty()) {
+        return devices;
+    }
+    std::vector<ScannedDevice> on;
+    std::copy_if(devices.begin(), devices.end(), std::back_inserter(on), [&](const auto& device) {
+        return std::find_first_of(device.interfaces.begin(), device.interfaces.end(), names.begin(),
+                                  names.end()) != device.interfaces.end();
+    });
+    return on;
 }
 
 std::vector<ScannedDevice> GroupByIdentity(const std::vector<ScannedDevice>& devices) {

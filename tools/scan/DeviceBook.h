@@ -43,6 +43,10 @@ DeviceRecord MergeRecord(const DeviceRecord& shown, const DeviceRecord& heard);
 std::vector<std::string> InterfacesOf(const std::string& address, const std::string& localAddress,
                                       const std::vector<LocalInterface>& interfaces);
 
+// The devices on one of the interfaces named (all of them when names is empty).
+std::vector<ScannedDevice> OnInterfaces(const std::vector<ScannedDevice>& devices,
+                                        const std::vector<std::string>& names);
+
 // One device per identity: entries with the same non-empty identity become the first of them,
 // with every address, source and interface of all of them, seen from the first to the last
 // time any was. Entries without identity stay as they are. Order of first appearance.

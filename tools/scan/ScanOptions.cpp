@@ -149,6 +149,10 @@ void AddOptions(CLI::App& app, ScanOptions& options) {
                  "After the search, print one line per change of the device list (added, "
                  "updated, removed) as it happens, until interrupted (Ctrl+C, SIGTERM); then "
                  "print the final table (not with --json). --timeout does not apply.");
+    app.add_flag("--by-device", options.byDevice,
+                 "List one row (or object) per device identity, with all the addresses it "
+                 "answered from, instead of one per address. The --watch changes stay one per "
+                 "address.");
     app.add_option("--address", options.addresses,
                    "Also ask SPEC directly, by unicast (the query and the M-SEARCH), to find "
                    "devices on other subnets and across VPNs: an IPv4 address, a host name "
@@ -167,10 +171,6 @@ void AddOptions(CLI::App& app, ScanOptions& options) {
                  "them directly) and exit.")
         ->excludes("--watch")
         ->excludes("--json");
-    app.add_flag("--by-device", options.byDevice,
-                 "List one row (or object) per device identity, with all the addresses it "
-                 "answered from, instead of one per address. The --watch changes stay one per "
-                 "address.");
     app.add_flag("--diagnose", options.diagnose,
                  "Search once, then report instead of the devices what each search did on "
                  "each local interface (socket set up or why not, datagrams sent, answers "
@@ -181,6 +181,13 @@ void AddOptions(CLI::App& app, ScanOptions& options) {
         ->excludes("--watch")
         ->excludes("--json")
         ->excludes("--forget");
+    app.add_option("--interface", options.interfaces,
+                   "Search only through the local interface NAME (e.g. eth0): the per-address "
+                   "searches from its addresses, the query to its networks' broadcast addresses, "
+                   "and the limited broadcast and group search only when they leave through it; "
+                   "list only the devices heard there. Repeatable.")
+        ->type_name("NAME")
+        ->allow_extra_args(false);
 }
 
 }  // namespace

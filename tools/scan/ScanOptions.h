@@ -17,6 +17,8 @@ struct ScanOptions {
     double rate = 2000.0;  // datagrams per second of the direct asking
     bool forget = false;
     bool diagnose = false;
+    // The local interfaces to search through, as given; empty: every one.
+    std::vector<std::string> interfaces;
 };
 
 struct ScanOptionsResult {

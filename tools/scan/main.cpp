@@ -2,7 +2,7 @@
 // lumisca-scan: one search of the local network from the command line, with the same
 // discovery as the Lumisca program. Standard C++ only, so that it builds wherever discovery does.
 #include <chrono>
-#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,92 +16,18 @@
 #include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
 #include "discovery/SearchDiagnosis.h"
+#include "discovery/SearchInterfaces.h"
 #include "platform/system/LocalInterfaces.h"
 #include "platform/system/ProgramFile.h"
 #include "platform/system/StandardStreams.h"
-#include "tools/scan/DeviceBook.h"
-#include "tools/scan/RegistryChanges.h"
-#include "tools/scan/ScanFormat.h"
 #include "tools/scan/ScanOptions.h"
+#include "tools/scan/ScanRun.h"
 
 namespace {
-
-constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) {
-    interrupted = 1;
-}
-
-void CatchInterrupts() {
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-}
 
 void Print(std::FILE* out, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), out);
     std::fflush(out);
-}
-
-// What the registry holds now, as the scanner shows it.
-std::vector<ScannedDevice> Listed(CDeviceBook& book) {
-    return book.Sync(CDeviceRegistry::GetInstance().Snapshot(), ScanClock::now());
-}
-
-void PrintChanges(std::FILE* out, const std::vector<RegistryChange>& changes, bool json) {
-    const ScanClock::time_point now = ScanClock::now();
-    std::string lines;
-    for (const RegistryChange& change : changes) {
-        const char* name = ChangeName(change.kind);
-        lines += json ? FormatChangeJson(name, now, change.device)
-                      : FormatChangeLine(name, change.device) + '\n';
-    }
-    Print(out, lines);
-}
-
-void WatchRegistry(std::FILE* out, CDeviceBook& book, bool json) {
-    CatchInterrupts();
-    std::vector<ScannedDevice> shown;
-    while (interrupted == 0) {
-        std::vector<ScannedDevice> now = Listed(book);
-        PrintChanges(out, CompareSnapshots(shown, now), json);
-        shown = std::move(now);
-        std::this_thread::sleep_for(kWatchPeriod);
-    }
-}
-
-std::string Listing(const std::vector<ScannedDevice>& listed, const ScanOptions& options) {
-    const std::vector<ScannedDevice> devices = options.byDevice ? GroupByIdentity(listed) : listed;
-    return options.json ? FormatDeviceJson(devices) : FormatDeviceTable(devices);
-}
-
-// Every reply the registry took reaches the book, on the receive threads: who heard it, when,
-// and the texts that a later reply of another kind would blank in the registry.
-void ObserveReplies(CDeviceBook& book) {
-    SetReplyObserver([&book](const ReplySource& source, ReplyVerdict verdict,
-                             const DeviceRecord& record) {
-        if (IsAccepted(verdict)) {
-            book.NoteReply(record, {SearchKindName(source.kind), std::string(source.localAddress)},
-                           ScanClock::now());
-        }
-    });
-}
-
-// Why a search is off, with the fix, also without the log.
-void PrintSearchProblem(const std::string& line) {
-    std::fprintf(stderr, "lumisca-scan: %s\n", line.c_str());
-}
-
-// After the searches: false, with the message, when not one of them went out.
-bool AnySearchWentOut() {
-    if (AnySearchSent(GetDiscoveryStatus())) {
-        return true;
-    }
-    std::fprintf(stderr,
-                 "lumisca-scan: no search could be sent, so no device can answer (the lines "
-                 "above say why)\n");
-    return false;
 }
 
 int UsageError(const std::string& error) {
@@ -123,6 +49,24 @@ std::string ReadAskedAddresses(const std::vector<std::string>& specs,
     }
     RemoveRepeatedAddresses(addresses);
     return {};
+}
+
+// Empty when every --interface names an interface that is up with an IPv4 address.
+std::string CheckInterfaces(const std::vector<std::string>& names) {
+    const LocalInterfaceList local = ListLocalInterfaces();
+    const std::vector<std::string> missing = UnsearchableInterfaces(names, local.interfaces);
+    if (missing.empty()) {
+        return {};
+    }
+    std::string usable;
+    for (const LocalInterface& interface : local.interfaces) {
+        if (UnsearchableInterfaces({interface.name}, local.interfaces).empty()) {
+            usable += (usable.empty() ? "" : ", ") + interface.name;
+        }
+    }
+    return "invalid --interface: " + missing.front() +
+           " is not an interface of this machine that is up with an IPv4 address (those are: " +
+           (usable.empty() ? "none" : usable) + ")";
 }
 
 // One search with every datagram's verdict counted, then the report instead of the devices.
@@ -159,6 +103,13 @@ int Forget() {
     return 0;
 }
 
+// Leaves without running static destructors: the workers' receive threads are detached and
+// may still be ending.
+[[noreturn]] void Leave(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,7 +127,6 @@ int main(int argc, char** argv) {
         Print(stdout, VersionText());
         return 0;
     }
-
     if (options.forget) {
         return Forget();
     }
@@ -184,40 +134,27 @@ int main(int argc, char** argv) {
     if (const std::string error = ReadAskedAddresses(options.addresses, asked); !error.empty()) {
         return UsageError(error);
     }
+    if (const std::string error = CheckInterfaces(options.interfaces); !error.empty()) {
+        return UsageError(error);
+    }
     SetAskedAddresses(std::move(asked));
     SetAskingRate(options.rate);
+    SetSearchInterfaces(options.interfaces);
 
     std::FILE* out = SplitResultFromStandardOutput();
     if (options.diagnose) {
         Diagnose(out, options.timeoutSeconds);
-        std::fflush(nullptr);
-        std::_Exit(0);
+        Leave(0);
     }
-    CDeviceRegistry::GetInstance();
-    CDeviceBook book(ListLocalInterfaces().interfaces);
-    ObserveReplies(book);
-    ReportSearchProblems(PrintSearchProblem, ProgramFilePath(argv[0]));
-    StartDiscovery();
-    SendSearchMessage();
-    if (!AnySearchWentOut()) {
-        StopDiscovery();
-        std::fflush(nullptr);
-        std::_Exit(1);
+    CScanRun run(options, out);
+    if (!run.Search(ProgramFilePath(argv[0]))) {
+        Leave(1);
     }
     if (options.watch) {
-        WatchRegistry(out, book, options.json);
+        run.Watch();
     } else {
-        WaitForUnicastAsking();
-        std::this_thread::sleep_for(std::chrono::duration<double>(options.timeoutSeconds));
+        run.Wait();
     }
-    const std::vector<ScannedDevice> listed = Listed(book);
-    StopDiscovery();
-    // A watch in JSON is a stream of one object per line: no closing document.
-    if (!(options.watch && options.json)) {
-        Print(out, Listing(listed, options));
-    }
-    // The workers' receive threads are detached and may still be ending: leave without
-    // running static destructors under them.
-    std::fflush(nullptr);
-    std::_Exit(0);
+    run.Finish();
+    Leave(0);
 }

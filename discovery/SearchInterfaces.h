@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/system/LocalInterfaces.h"
+
+// Which local interfaces the searches use: every one, unless a user named some (lumisca-scan
+// --interface). Limited, the per-address searches run only from the named interfaces'
+// addresses, the query goes to their networks' broadcast addresses, and the limited broadcast
+// and the group search from the unbound sockets go out only when the system would send them
+// through a named interface (they leave through the default route's).
+
+// Set before StartDiscovery; empty names: every interface.
+void SetSearchInterfaces(std::vector<std::string> names);
+
+bool SearchesEveryInterface();
+
+// Of interfaces, those the searches use.
+std::vector<LocalInterface> SearchedInterfaces(const std::vector<LocalInterface>& interfaces);
+
+// Of addresses (dotted), those that a searched interface holds, in the given order.
+std::vector<std::string> SearchedAddresses(const std::vector<std::string>& addresses,
+                                           const std::vector<LocalInterface>& interfaces);
+
+// True when a datagram to destination from an unbound socket would leave through an
+// interface the searches use (the source address the routing table picks is one of its).
+bool SearchesRouteTo(std::uint32_t destination);
+
+// Of destinations (host byte order), those that leave through an interface the searches use;
+// all of them when the searches use every interface.
+std::vector<std::uint32_t> RoutedThroughSearchedInterfaces(std::vector<std::uint32_t> destinations);
+
+// The names among names that interfaces does not list as up, not loopback and with an IPv4
+// address, in order.
+std::vector<std::string> UnsearchableInterfaces(const std::vector<std::string>& names,
+                                                const std::vector<LocalInterface>& interfaces);

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+#include "tools/scan/ScanRun.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "discovery/DeviceRegistry.h"
+#include "discovery/ExtraSearches.h"
+#include "discovery/ReplyObserver.h"
+#include "discovery/SearchCoordinator.h"
+#include "platform/system/LocalInterfaces.h"
+#include "tools/scan/RegistryChanges.h"
+#include "tools/scan/ScanFormat.h"
+
+namespace {
+
+constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+void Print(std::FILE* out, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fflush(out);
+}
+
+// Why a search is off, with the fix, also without the log.
+void PrintSearchProblem(const std::string& line) {
+    std::fprintf(stderr, "lumisca-scan: %s\n", line.c_str());
+}
+
+}  // namespace
+
+CScanRun::CScanRun(const ScanOptions& options, std::FILE* out)
+    : options(options), out(out), book(ListLocalInterfaces().interfaces) {}
+
+bool CScanRun::Search(const std::string& programFile) {
+    CDeviceRegistry::GetInstance();
+    // Every reply the registry took reaches the book, on the receive threads: who heard it,
+    // when, and the texts that a later reply of another kind would blank in the registry.
+    SetReplyObserver([this](const ReplySource& source, ReplyVerdict verdict,
+                            const DeviceRecord& record) {
+        if (IsAccepted(verdict)) {
+            book.NoteReply(record, {SearchKindName(source.kind), std::string(source.localAddress)},
+                           ScanClock::now());
+        }
+    });
+    ReportSearchProblems(PrintSearchProblem, programFile);
+    StartDiscovery();
+    SendSearchMessage();
+    if (AnySearchSent(GetDiscoveryStatus())) {
+        return true;
+    }
+    std::fprintf(stderr,
+                 "lumisca-scan: no search could be sent, so no device can answer (the lines "
+                 "above say why)\n");
+    StopDiscovery();
+    return false;
+}
+
+void CScanRun::Watch() {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    std::vector<ScannedDevice> shown;
+    while (interrupted == 0) {
+        std::vector<ScannedDevice> now = Listed();
+        PrintChanges(shown, now);
+        shown = std::move(now);
+        std::this_thread::sleep_for(kWatchPeriod);
+    }
+}
+
+void CScanRun::Wait() {
+    WaitForUnicastAsking();
+    std::this_thread::sleep_for(std::chrono::duration<double>(options.timeoutSeconds));
+}
+
+void CScanRun::Finish() {
+    const std::vector<ScannedDevice> listed = Listed();
+    StopDiscovery();
+    if (options.watch && options.json) {
+        return;
+    }
+    const std::vector<ScannedDevice> devices = options.byDevice ? GroupByIdentity(listed) : listed;
+    Print(out, options.json ? FormatDeviceJson(devices) : FormatDeviceTable(devices));
+}
+
+std::vector<ScannedDevice> CScanRun::Listed() {
+    return OnInterfaces(book.Sync(CDeviceRegistry::GetInstance().Snapshot(), ScanClock::now()),
+                        options.interfaces);
+}
+
+void CScanRun::PrintChanges(const std::vector<ScannedDevice>& before,
+                            const std::vector<ScannedDevice>& after) {
+    const ScanClock::time_point now = ScanClock::now();
+    std::string lines;
+    for (const RegistryChange& change : CompareSnapshots(before, after)) {
+        const char* name = ChangeName(change.kind);
+        lines += options.json ? FormatChangeJson(name, now, change.device)
+                              : FormatChangeLine(name, change.device) + '\n';
+    }
+    Print(out, lines);
+}

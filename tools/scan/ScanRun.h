@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/scan/DeviceBook.h"
+#include "tools/scan/ScanOptions.h"
+
+// One run of lumisca-scan once its arguments are read: discovery started, one search, the
+// wait or the watch, the result on out. Lives until the process ends.
+class CScanRun {
+public:
+    CScanRun(const ScanOptions& options, std::FILE* out);
+
+    // Starts discovery and sends the search; false, after saying so on standard error, when
+    // not one search went out. programFile is named in the fixes of the problem lines.
+    bool Search(const std::string& programFile);
+    // Prints every change of the list until interrupted (SIGINT, SIGTERM).
+    void Watch();
+    // Waits as the options say for the answers of a one-shot scan.
+    void Wait();
+    // Stops discovery and prints the list (nothing after a watch in JSON, whose lines stand
+    // alone).
+    void Finish();
+
+private:
+    // What the registry holds now, as the scanner shows it.
+    std::vector<ScannedDevice> Listed();
+    void PrintChanges(const std::vector<ScannedDevice>& before,
+                      const std::vector<ScannedDevice>& after);
+
+    const ScanOptions options;
+    std::FILE* const out;
+    CDeviceBook book;
+};
