@@ -6,6 +6,7 @@
 
 #include "app/FarsweepApp.h"
 #include "app/InfoOptions.h"
+#include "platform/SessionBus.h"
 #include "platform/StartupNotice.h"
 #include "platform/system/ProcessUser.h"
 
@@ -22,8 +23,10 @@ int main(int argc, char** argv) {
                      "needs no administrator rights)\n");
         return 1;
     }
-    // Before the application object, which takes the launcher's notice out of the environment.
+    // Before the application object, which takes the launcher's notice out of the environment
+    // and may connect to the session bus.
     CStartupNotice notice = ReadStartupNotice();
+    KeepSessionBusFromBeingAutolaunched();
     CFarsweepApp app(argc, argv, std::move(notice));
     app.InitInstance();
     return app.ExitInstance();

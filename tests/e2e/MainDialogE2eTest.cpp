@@ -274,6 +274,29 @@ TEST_F(MainDialogE2e, UnwritableBaseFolderShowsTheFailureAndSendsNothing) {
     tcpdump->terminate();
 }
 
+// Started without a session bus (as the tests start it), the program must not leave the bus
+// that the D-Bus library would start for it (dbus-launch and dbus-daemon) running after it ends.
+TEST_F(MainDialogE2e, NoHelperOutlivesTheProgramWithoutASessionBus) {
+    ASSERT_TRUE(QFile::exists("/usr/bin/dbus-launch")) << "dbus-x11 is needed to see the fault";
+    ASSERT_TRUE(m_session.Up(kDevices));
+    const qulonglong window = StartAndFindWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(m_session.WaitForTrace([](const QJsonObject& l) { return l["event"] == "paint"; },
+                                       kWindowTimeoutMs));
+    ClickClient(window, kEmptyListPart);
+    m_desktop.Key("Escape");
+    ASSERT_TRUE(m_pProgram->waitForFinished(10000));
+    QThread::msleep(500);
+    // Every process left in the program's host, by name.
+    QProcess* left = m_session.StartInHost(
+        "program", {"sh", "-c",
+                    "me=$(readlink /proc/self/ns/net); for p in /proc/[0-9]*; do "
+                    "[ \"$(readlink $p/ns/net 2>/dev/null)\" = \"$me\" ] && cat $p/comm; done"});
+    ASSERT_TRUE(left->waitForFinished(10000));
+    const QStringList names = QString::fromLocal8Bit(left->readAllStandardOutput()).split('\n');
+    EXPECT_TRUE(names.filter("dbus").isEmpty()) << names.join(' ').toStdString();
+}
+
 TEST(ProgramE2e, RefusesToRunAsRoot) {
     ASSERT_EQ(geteuid(), 0u);
     QProcess program;
