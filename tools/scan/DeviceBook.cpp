@@ -29,6 +29,9 @@ CDeviceBook::CDeviceBook(std::vector<LocalInterface> interfaces)
 ScannedDevice& CDeviceBook::EntryFor(const DeviceRecord& record, ScanClock::time_point when) {
     const std::string address(RecordText(record.szIP));
     auto [entry, added] = byAddress.try_emplace(address, ScannedFromRecord(record, when));
+    if (added) {
+        lastArrival = std::max(lastArrival, when);
+    }
     ScannedDevice& device = entry->second;
     device.record = MergeRecord(device.record, record);
     return device;
@@ -45,6 +48,11 @@ void CDeviceBook::NoteReply(const DeviceRecord& record, const HeardBy& source,
          InterfacesOf(device.addresses.front(), source.localAddress, interfaces)) {
         AddOnce(device.interfaces, name);
     }
+}
+
+ScanClock::time_point CDeviceBook::LastArrival() {
+    std::lock_guard guard(lock);
+    return lastArrival;
 }
 
 std::vector<ScannedDevice> CDeviceBook::Sync(const std::vector<DeviceRecord>& snapshot,

@@ -21,6 +21,9 @@ public:
     // A reply the registry took, as the reply observer tells it; any thread.
     void NoteReply(const DeviceRecord& record, const HeardBy& source, ScanClock::time_point when);
 
+    // When the latest new address was first heard; the epoch while none was.
+    ScanClock::time_point LastArrival();
+
     // The registry's entries as the scanner shows them, in the registry's order. Addresses the
     // registry no longer lists are forgotten.
     std::vector<ScannedDevice> Sync(const std::vector<DeviceRecord>& snapshot,
@@ -32,6 +35,7 @@ private:
     const std::vector<LocalInterface> interfaces;
     std::mutex lock;
     std::unordered_map<std::string, ScannedDevice> byAddress;
+    ScanClock::time_point lastArrival{};
 };
 
 // heard over shown: the same identity keeps shown's value in every text that heard leaves

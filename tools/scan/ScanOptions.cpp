@@ -139,6 +139,12 @@ void AddOptions(CLI::App& app, ScanOptions& options) {
                    "Wait SECONDS for answers after the search (default 4, at most 3600).")
         ->type_name("SECONDS")
         ->transform(SecondsUpTo(kMaxTimeoutSeconds));
+    app.add_option("--quiet-ms", options.quietMilliseconds,
+                   "End once no new device has answered for MS milliseconds (1 to 3600000), "
+                   "counted from the search and from each new device, but not within the first "
+                   "second while none has answered; --timeout stays the upper bound.")
+        ->type_name("MS")
+        ->check(CLI::Range(1, kMaxQuietMilliseconds).description(""));
     app.add_flag("--json", options.json,
                  "Print JSON: an array of device objects with the keys id, ip, addresses, "
                  "host, product, extra, os_version, vendor (UTF-8 texts), type (1 reply, 2 alive "
@@ -148,7 +154,9 @@ void AddOptions(CLI::App& app, ScanOptions& options) {
     app.add_flag("--watch", options.watch,
                  "After the search, print one line per change of the device list (added, "
                  "updated, removed) as it happens, until interrupted (Ctrl+C, SIGTERM); then "
-                 "print the final table (not with --json). --timeout does not apply.");
+                 "print the final table (not with --json). --timeout and --quiet-ms do not "
+                 "apply.")
+        ->excludes("--quiet-ms");
     app.add_flag("--by-device", options.byDevice,
                  "List one row (or object) per device identity, with all the addresses it "
                  "answered from, instead of one per address. The --watch changes stay one per "

@@ -7,6 +7,8 @@
 // What the command line asks lumisca-scan to do.
 struct ScanOptions {
     double timeoutSeconds = 4.0;
+    // End a one-shot scan once no new device has come for this long; 0: wait the timeout.
+    int quietMilliseconds = 0;
     bool json = false;
     bool watch = false;
     bool byDevice = false;
@@ -30,6 +32,7 @@ struct ScanOptionsResult {
 };
 
 inline constexpr double kMaxTimeoutSeconds = 3600.0;
+inline constexpr int kMaxQuietMilliseconds = 3600000;
 inline constexpr double kMaxAskingRate = 1000000.0;
 
 // arguments: the program name first, then the arguments as main received them.

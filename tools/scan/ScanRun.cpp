@@ -10,12 +10,14 @@
 #include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
 #include "platform/system/LocalInterfaces.h"
+#include "tools/scan/QuietEnd.h"
 #include "tools/scan/RegistryChanges.h"
 #include "tools/scan/ScanFormat.h"
 
 namespace {
 
 constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
+constexpr auto kQuietLook = std::chrono::milliseconds(5);
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -76,7 +78,23 @@ void CScanRun::Watch() {
 
 void CScanRun::Wait() {
     WaitForUnicastAsking();
-    std::this_thread::sleep_for(std::chrono::duration<double>(options.timeoutSeconds));
+    const ScanClock::time_point searched = ScanClock::now();
+    const auto deadline = searched + std::chrono::duration_cast<ScanClock::duration>(
+                                         std::chrono::duration<double>(options.timeoutSeconds));
+    if (options.quietMilliseconds == 0) {
+        std::this_thread::sleep_until(deadline);
+        return;
+    }
+    const std::chrono::milliseconds quiet(options.quietMilliseconds);
+    // A new device moves the end later: look again at least every kQuietLook.
+    for (ScanClock::time_point now = searched;;) {
+        const ScanClock::time_point end = QuietEnd(searched, book.LastArrival(), quiet, deadline);
+        if (now >= end) {
+            return;
+        }
+        std::this_thread::sleep_until(std::min(end, now + kQuietLook));
+        now = ScanClock::now();
+    }
 }
 
 void CScanRun::Finish() {

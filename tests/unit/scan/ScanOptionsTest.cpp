@@ -31,6 +31,7 @@ struct GoodCase {
     bool json;
     bool watch;
     bool byDevice = false;
+    int quiet = 0;
 };
 
 TEST(ScanOptions, AcceptsTheDocumentedForms) {
@@ -46,6 +47,8 @@ TEST(ScanOptions, AcceptsTheDocumentedForms) {
         {{"--json", "--timeout", "2"}, 2.0, true, false},
         {{"--watch", "--json"}, 4.0, true, true},
         {{"--by-device", "--json"}, 4.0, true, false, true},
+        {{"--quiet-ms", "200", "--timeout", "10"}, 10.0, false, false, false, 200},
+        {{"--quiet-ms=3600000", "--json"}, 4.0, true, false, false, 3600000},
     };
     for (const GoodCase& c : cases) {
         const ScanOptionsResult result = Parse(c.arguments);
@@ -55,22 +58,25 @@ TEST(ScanOptions, AcceptsTheDocumentedForms) {
         EXPECT_EQ(result.options.json, c.json);
         EXPECT_EQ(result.options.watch, c.watch);
         EXPECT_EQ(result.options.byDevice, c.byDevice);
+        EXPECT_EQ(result.options.quietMilliseconds, c.quiet);
         EXPECT_FALSE(result.options.help);
     }
 }
 
 TEST(ScanOptions, RefusesBadArgumentsWithAMessage) {
     const Arguments cases[] = {
-        {"--bogus"},          {"extra"},
-        {"--timeout", "-1"},  {"--timeout", "abc"},
-        {"--timeout", ""},    {"--timeout", "3601"},
-        {"--timeout", "1e9"}, {"--timeout", "nan"},
-        {"--timeout", "inf"}, {"--timeout"},
-        {"--by-device=x"},    {"-x"},
-        {"--timeout", "4s"},  {"--timeout", "0x10"},
-        {"--address"},        {"--address", "198.18.0.1", "stray"},
-        {"--rate", "0"},      {"--rate", "1000001"},
-        {"--rate", "fast"},   {"--forget", "--watch"},
+        {"--bogus"},           {"extra"},
+        {"--timeout", "-1"},   {"--timeout", "abc"},
+        {"--timeout", ""},     {"--timeout", "3601"},
+        {"--timeout", "1e9"},  {"--timeout", "nan"},
+        {"--timeout", "inf"},  {"--timeout"},
+        {"--by-device=x"},     {"-x"},
+        {"--timeout", "4s"},   {"--timeout", "0x10"},
+        {"--address"},         {"--address", "198.18.0.1", "stray"},
+        {"--rate", "0"},       {"--rate", "1000001"},
+        {"--rate", "fast"},    {"--forget", "--watch"},
+        {"--quiet-ms", "0"},   {"--quiet-ms", "3600001"},
+        {"--quiet-ms", "1.5"}, {"--quiet-ms", "200", "--watch"},
     };
     for (const Arguments& arguments : cases) {
         SCOPED_TRACE(Joined(arguments));
@@ -93,8 +99,8 @@ TEST(ScanOptions, HelpExplainsEveryOption) {
     EXPECT_TRUE(result.error.empty());
     EXPECT_TRUE(result.options.help);
     for (const char* word :
-         {"--timeout", "--json", "--watch", "--by-device", "--help", "--version", "LUMISCA_LOG",
-          "Exit", "--address", "--rate", "--forget", "remembered"}) {
+         {"--timeout", "--quiet-ms", "--json", "--watch", "--by-device", "--help", "--version",
+          "LUMISCA_LOG", "Exit", "--address", "--rate", "--forget", "remembered"}) {
         EXPECT_NE(result.helpText.find(word), std::string::npos) << word;
     }
 }
