@@ -40,6 +40,8 @@ ScannedDevice& CDeviceBook::EntryFor(const DeviceRecord& record, ScanClock::time
 void CDeviceBook::NoteReply(const DeviceRecord& record, const HeardBy& source,
                             ScanClock::time_point when) {
     std::lock_guard guard(lock);
+    ++news;
+    newsArrived.notify_all();
     ScannedDevice& device = EntryFor(record, when);
     device.lastSeen = std::max(device.lastSeen, when);
     AddOnce(device.sources, source);
@@ -48,6 +50,23 @@ void CDeviceBook::NoteReply(const DeviceRecord& record, const HeardBy& source,
          InterfacesOf(device.addresses.front(), source.localAddress, interfaces)) {
         AddOnce(device.interfaces, name);
     }
+}
+
+void CDeviceBook::NoteRemoval() {
+    std::lock_guard guard(lock);
+    ++news;
+    newsArrived.notify_all();
+}
+
+std::uint64_t CDeviceBook::News() {
+    std::lock_guard guard(lock);
+    return news;
+}
+
+std::uint64_t CDeviceBook::WaitForNews(std::uint64_t seen, ScanClock::time_point until) {
+    std::unique_lock guard(lock);
+    newsArrived.wait_until(guard, until, [&] { return news != seen; });
+    return news;
 }
 
 ScanClock::time_point CDeviceBook::LastArrival() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -20,6 +22,13 @@ public:
 
     // A reply the registry took, as the reply observer tells it; any thread.
     void NoteReply(const DeviceRecord& record, const HeardBy& source, ScanClock::time_point when);
+    // A good-bye removed a registry entry; any thread.
+    void NoteRemoval();
+
+    // How many replies and removals were noted so far.
+    std::uint64_t News();
+    // Until more than seen were noted, or until; returns News().
+    std::uint64_t WaitForNews(std::uint64_t seen, ScanClock::time_point until);
 
     // When the latest new address was first heard; the epoch while none was.
     ScanClock::time_point LastArrival();
@@ -36,6 +45,8 @@ private:
     std::mutex lock;
     std::unordered_map<std::string, ScannedDevice> byAddress;
     ScanClock::time_point lastArrival{};
+    std::uint64_t news = 0;
+    std::condition_variable newsArrived;
 };
 
 // heard over shown: the same identity keeps shown's value in every text that heard leaves

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
+// How soon a watch notices Ctrl+C when nothing else happens.
+constexpr auto kInterruptLook = std::chrono::milliseconds(100);
 constexpr auto kQuietLook = std::chrono::milliseconds(5);
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -49,6 +50,8 @@ bool CScanRun::Search(const std::string& programFile) {
         if (IsAccepted(verdict)) {
             book.NoteReply(record, {SearchKindName(source.kind), std::string(source.localAddress)},
                            ScanClock::now());
+        } else if (verdict == ReplyVerdict::kRemoved) {
+            book.NoteRemoval();
         }
     });
     ReportSearchProblems(PrintSearchProblem, programFile);
@@ -69,10 +72,12 @@ void CScanRun::Watch() {
     std::signal(SIGTERM, OnInterrupt);
     std::vector<ScannedDevice> shown;
     while (interrupted == 0) {
+        // Taken before the list: news that comes while it is printed wakes the next round.
+        const std::uint64_t seen = book.News();
         std::vector<ScannedDevice> now = Listed();
         PrintChanges(shown, now);
         shown = std::move(now);
-        std::this_thread::sleep_for(kWatchPeriod);
+        book.WaitForNews(seen, ScanClock::now() + kInterruptLook);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/unit/scan/ScanTestRecords.h"
@@ -100,6 +101,22 @@ TEST(DeviceBook, SourcesComeInTheSameOrderWhateverOrderTheyWereHeardIn) {
                                     {"group", ""},
                                     {"interface", "198.18.0.1"},
                                     {"interface", "198.18.0.2"}}));
+}
+
+TEST(DeviceBook, AWaiterWakesOnEachReplyAndRemoval) {
+    CDeviceBook book({});
+    EXPECT_EQ(book.News(), 0u);
+    // Nothing new: the wait ends at its time.
+    EXPECT_EQ(book.WaitForNews(0, ScanClock::now() + milliseconds(10)), 0u);
+    book.NoteReply(SsdpReply(), {"group", ""}, kStart);
+    // Something new since seen: no wait at all.
+    EXPECT_EQ(book.WaitForNews(0, ScanClock::now() + std::chrono::hours(1)), 1u);
+    std::thread remover([&book] {
+        std::this_thread::sleep_for(milliseconds(20));
+        book.NoteRemoval();
+    });
+    EXPECT_EQ(book.WaitForNews(1, ScanClock::now() + std::chrono::hours(1)), 2u);
+    remover.join();
 }
 
 TEST(DeviceBook, AnEntryTheRegistryDroppedIsForgotten) {
