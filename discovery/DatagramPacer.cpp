@@ -6,9 +6,9 @@
 
 CDatagramPacer::CDatagramPacer(double datagramsPerSecond, Clock::time_point start)
     : interval(std::chrono::seconds(1) / std::clamp(datagramsPerSecond, 1.0, kMaxRate)),
-      // One millisecond's worth, at least one.
+      // Five milliseconds' worth, at least one.
       burst(std::max<std::int64_t>(
-          1, static_cast<std::int64_t>(std::chrono::milliseconds(1) / interval))),
+          1, static_cast<std::int64_t>(std::chrono::milliseconds(5) / interval))),
       next(start.time_since_epoch().count()) {}
 
 std::int64_t CDatagramPacer::Due(Clock::time_point now) {
@@ -28,4 +28,9 @@ std::int64_t CDatagramPacer::Due(Clock::time_point now) {
 
 void CDatagramPacer::Sent(std::int64_t count) {
     next += static_cast<std::int64_t>(std::llround(static_cast<double>(count) * interval.count()));
+}
+
+CDatagramPacer::Clock::time_point CDatagramPacer::NextWake() const {
+    return NextDue() + std::chrono::duration_cast<Clock::duration>(
+                           Nanoseconds(static_cast<double>(burst - 1) * interval.count()));
 }

@@ -5,8 +5,9 @@
 #include <cstdint>
 
 // Spaces datagrams out at a steady rate. Datagrams that are due are let through together, so
-// the pace holds at rates far above what a sleep per datagram could reach, yet never more than
-// a millisecond's worth leaves at once, and a sender that fell behind (a stall, a full send
+// the pace holds at rates far above what a sleep per datagram could reach (and the sender wakes
+// 200 times a second at most), yet never more than 5 milliseconds' worth leaves at once, and a
+// sender that fell behind (a stall, a full send
 // buffer) resumes at the pace instead of catching up in a burst.
 class CDatagramPacer {
 public:
@@ -19,6 +20,9 @@ public:
     void Sent(std::int64_t count);
     // When the next datagram is due.
     Clock::time_point NextDue() const { return Clock::time_point(Clock::duration(next)); }
+    // When a whole burst is due: the time to sleep until, so that the sender wakes once per
+    // burst rather than once per datagram.
+    Clock::time_point NextWake() const;
 
     static constexpr double kDefaultRate = 2000.0;
     static constexpr double kMaxRate = 1000000.0;

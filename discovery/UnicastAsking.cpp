@@ -130,10 +130,12 @@ void CUnicastAsker::Run(std::vector<std::uint32_t> addresses, std::vector<Plan> 
 bool CUnicastAsker::SendPaced(CSearchDeviceThread& worker, const void* data, std::size_t size,
                               std::uint32_t address, unsigned short port, CDatagramPacer& pacer) {
     while (pacer.Due(CDatagramPacer::Clock::now()) == 0) {
-        std::this_thread::sleep_until(pacer.NextDue());
+        std::this_thread::sleep_until(pacer.NextWake());
     }
-    const std::string text = DottedIPv4(address);
-    WriteLog("SendThread %d : Send Unicast Search Command To %s  ", worker.Port(), text.c_str());
+    if (IsLogEnabled()) {
+        WriteLog("SendThread %d : Send Unicast Search Command To %s  ", worker.Port(),
+                 DottedIPv4(address).c_str());
+    }
     const ip::udp::endpoint destination(ip::address_v4(address), port);
     const auto giveUp = std::chrono::steady_clock::now() + kMaxWaitForRoom;
     boost::system::error_code ec;

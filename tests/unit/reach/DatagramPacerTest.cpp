@@ -38,13 +38,13 @@ TEST(DatagramPacer, HoldsTheRateWhetherAskedOftenOrSeldom) {
     }
 }
 
-TEST(DatagramPacer, NeverLetsMoreThanAMillisecondsWorthGoAtOnce) {
+TEST(DatagramPacer, NeverLetsMoreThanFiveMillisecondsWorthGoAtOnce) {
     const Clock::time_point start{};
     CDatagramPacer pacer(50000, start);
     EXPECT_EQ(pacer.Due(start), 1);
     pacer.Sent(1);
     // Asked again only 20 ms later: not the 1000 that were due by then.
-    EXPECT_EQ(pacer.Due(start + milliseconds(20)), 50);
+    EXPECT_EQ(pacer.Due(start + milliseconds(20)), 250);
 }
 
 TEST(DatagramPacer, AfterAStallResumesAtThePaceWithoutCatchingUp) {
@@ -56,6 +56,27 @@ TEST(DatagramPacer, AfterAStallResumesAtThePaceWithoutCatchingUp) {
     const std::int64_t sent = SendFor(pacer, later, milliseconds(1000), microseconds(100));
     EXPECT_NEAR(sent, 1000, 11);
     EXPECT_GE(pacer.NextDue(), later + milliseconds(990));
+}
+
+TEST(DatagramPacer, ASenderWakingAtNextWakeSendsWholeBurstsAtThePace) {
+    const Clock::time_point start{};
+    CDatagramPacer pacer(2000, start);
+    Clock::time_point now = start;
+    std::int64_t total = 0;
+    int wakes = 0;
+    while (now < start + milliseconds(1000)) {
+        const std::int64_t due = pacer.Due(now);
+        pacer.Sent(due);
+        total += due;
+        ++wakes;
+        now = std::max(now, pacer.NextWake());
+        if (pacer.Due(now) == 0) {
+            now += microseconds(1);
+        }
+    }
+    EXPECT_NEAR(total, 2000, 21);
+    EXPECT_LE(wakes, 210);  // about one per 5 ms burst, not one per datagram
+    EXPECT_GE(wakes, 190);
 }
 
 TEST(DatagramPacer, NextDueIsOneIntervalAfterTheLastSent) {

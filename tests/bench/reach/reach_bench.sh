@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Finding beyond the plain search, measured on test LANs (needs root; nothing leaves the test
+# namespaces):
+#   reach_bench.sh SCANNER SIMULATOR [--smoke]
+# 1. Asking a /16 directly: 1000 devices spread over 198.18.0.0/16 that answer only what is
+#    sent to their own address; lumisca-scan --address 198.18.0.0/16 at the default pace and
+#    at --rate 50000: wall time, the scanner's CPU time, devices lost.
+# 2. The query to every network: a program host on 8 networks with 100 devices on each that
+#    answer only the broadcast query; one search: devices found of 800.
+# It fails when a run produces no figure. --smoke: 100 devices on a /20 and 2 networks of 10.
+set -euo pipefail
+
+scanner=$(readlink -f "$1")
+simulator=$(readlink -f "$2")
+smoke=${3:-}
+here=$(dirname "$(readlink -f "$0")")
+testlan=$here/../../net/testlan
+
+if [ -z "${TESTLAN_NAME:-}" ]; then
+    hosts=10
+    [ "$smoke" = --smoke ] && hosts=2
+    "$testlan" run --devices "$hosts" -- "$0" "$@" --sweep
+    networks=8
+    [ "$smoke" = --smoke ] && networks=2
+    exec "$testlan" run --networks "$networks" --devices $((2 * networks)) --device-addrs 50 -- \
+        "$0" "$@" --networks
+fi
+
+work=$(mktemp -d /tmp/lumisca-reach-bench-XXXXXX)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_simulator() { # HOST FILE OPTIONS...
+    local host=$1 file=$2
+    shift 2
+    "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" "dev$host" -- "$simulator" --devices "$file" \
+        --duration 600 --ready "$work/ready$host" "$@" >"$work/sim$host.out" 2>&1 &
+    pids+=($!)
+}
+
+wait_ready() { # HOSTS
+    local i
+    for ((i = 1; i <= $1; i++)); do
+        for _ in $(seq 200); do [ -e "$work/ready$i" ] && break; sleep 0.05; done
+        [ -e "$work/ready$i" ] || { echo "simulator $i did not start" >&2; cat "$work/sim$i.out" >&2; exit 1; }
+    done
+}
+
+# "wall user sys found" of one scanner run.
+measure() { # OUTPUT ARGUMENTS...
+    local out=$1
+    shift
+    /usr/bin/time -f '%e %U %S' -o "$work/time" "$scanner" "$@" >"$out" 2>/dev/null
+    echo "$(cat "$work/time") $(grep -cE '^\S+ +198\.(18|19)\.' "$out" || true)"
+}
+
+sweep() {
+    local hosts=$TESTLAN_DEVICES devices=1000 prefix=16 range=198.18.0.0/16
+    [ "$smoke" = --smoke ] && devices=100 prefix=20 range=198.18.0.0/20
+    local per=$((devices / hosts)) k=0 i j
+    for ((i = 1; i <= hosts; i++)); do
+        : >"$work/devices$i"
+        for ((j = 0; j < per; j++, k++)); do
+            # Spread over the range: every 65th address (every 4th in the smoke's /20).
+            local step=65
+            [ "$smoke" = --smoke ] && step=37
+            local n=$((300 + k * step)) third fourth
+            third=$((n / 256)) fourth=$((n % 256))
+            [ "$fourth" -eq 0 ] && fourth=1
+            [ "$fourth" -eq 255 ] && fourth=254
+            # x.x.I.10 are the device hosts' own addresses.
+            [ "$fourth" -eq 10 ] && fourth=11
+            local address=198.18.$third.$fourth
+            echo "addr add $address/16 dev lan0" >>"$work/ip$i"
+            echo "address=$address id=dev-$k host=nas-$k vendor=KAVEM product=P1" >>"$work/devices$i"
+        done
+        ip -n "$TESTLAN_NAME-dev$i" -batch "$work/ip$i"
+        start_simulator "$i" "$work/devices$i" --unicast-only
+    done
+    wait_ready "$hosts"
+    echo "Asking $range ($(( (1 << (32 - prefix)) - 2 )) addresses) with $devices devices spread over it:"
+    local result wall user sys found
+    for rate in default 50000; do
+        local args=(--address "$range" --timeout 2)
+        [ "$rate" != default ] && args+=(--rate "$rate")
+        result=$(XDG_CACHE_HOME=$work/cache-$rate measure "$work/sweep-$rate.txt" "${args[@]}")
+        read -r wall user sys found <<<"$result"
+        [ -n "$found" ] || { echo "no figure for rate $rate" >&2; exit 1; }
+        printf '  rate %-7s wall %6.1f s (2 s of it the wait for answers), scanner CPU %.2f s (user %.2f, system %.2f), found %d of %d, lost %d\n' \
+            "$rate" "$wall" "$(echo "$user + $sys" | bc)" "$user" "$sys" "$found" "$devices" $((devices - found))
+    done
+}
+
+networks() {
+    local hosts=$TESTLAN_DEVICES per=50 i k
+    [ "$smoke" = --smoke ] && per=5
+    for ((i = 1; i <= hosts; i++)); do
+        read -r -a addresses <<<"$(eval echo "\$TESTLAN_DEVICE_ADDRS_$i")"
+        : >"$work/devices$i"
+        for ((k = 0; k < per; k++)); do
+            echo "address=${addresses[$k]} id=h$i-$k host=nas-$i-$k vendor=KAVEM product=P1" >>"$work/devices$i"
+        done
+        start_simulator "$i" "$work/devices$i" --answer broadcast
+    done
+    wait_ready "$hosts"
+    local total=$((hosts * per)) nets
+    nets=$(ip -br -4 addr | grep -c '^lan')
+    local wall user sys found
+    read -r wall user sys found <<<"$(XDG_CACHE_HOME=$work/cache measure "$work/networks.txt" --timeout 2)"
+    [ -n "$found" ] || { echo "no figure" >&2; exit 1; }
+    echo "One search on a host with $nets networks, $((total / nets)) devices on each (broadcast answers only):"
+    printf '  found %d of %d, lost %d; wall %.1f s (2 s wait), scanner CPU %.2f s\n' "$found" "$total" \
+        $((total - found)) "$wall" "$(echo "$user + $sys" | bc)"
+}
+
+case "${!#}" in
+    --sweep) sweep ;;
+    --networks) networks ;;
+esac
