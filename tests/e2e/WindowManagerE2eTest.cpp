@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -131,6 +133,29 @@ TEST_F(WindowManagerE2e, ManagerPlacesTheDialogWhichKeepsItsSizeTypeAndModality)
     xcb_flush(c);
     QThread::msleep(1000);
     EXPECT_EQ(m_desktop.Geometry(window).size(), QSize(328, 245));
+}
+
+// Keyboard alone, as the window manager gives the new window the focus: an arrow selects the
+// top row and enables Log In, Enter opens its page.
+TEST_F(WindowManagerE2e, KeyboardAloneSelectsADeviceAndLogsIn) {
+    ASSERT_NE(StartAndFindWindow(), 0u);
+    auto listed = [](const QJsonObject& line) { return !line["rows"].toArray().isEmpty(); };
+    ASSERT_TRUE(m_session.WaitForTrace(listed, kWindowTimeoutMs));
+    m_desktop.Key("Down");
+    QJsonObject selected;
+    ASSERT_TRUE(m_session.WaitForTrace(
+        [](const QJsonObject& line) {
+            return line["selected"].toInt() == 0 && line["controls"]["2107"]["enabled"].toBool();
+        },
+        5000, &selected));
+    const QString address = selected["rows"][0][1].toString();
+    m_desktop.Key("Return");
+    QDeadlineTimer deadline(5000);
+    while (m_session.Calls().isEmpty() && !deadline.hasExpired()) {
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(m_session.Calls(), (QList<QStringList>{{"xdg-open", "http://" + address}}));
+    EXPECT_EQ(m_pProgram->state(), QProcess::Running);
 }
 
 // The start-up notification messages that reach the root window, each put together from its
