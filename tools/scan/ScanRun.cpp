@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/scan/ScanRun.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -16,14 +17,16 @@
 
 namespace {
 
-// How soon a watch notices Ctrl+C when nothing else happens.
+// How soon a watch notices Ctrl+C, or its end, when nothing else happens.
 constexpr auto kInterruptLook = std::chrono::milliseconds(100);
 constexpr auto kQuietLook = std::chrono::milliseconds(5);
 
-volatile std::sig_atomic_t interrupted = 0;
+// Lock-free, so that the signal handler may set it and the main thread read it.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void OnInterrupt(int) {
-    interrupted = 1;
+    interrupted = true;
 }
 
 void Print(std::FILE* out, const std::string& text) {
@@ -56,6 +59,14 @@ bool CScanRun::Search(const std::string& programFile) {
     });
     ReportSearchProblems(PrintSearchProblem, programFile);
     StartDiscovery();
+    if (options.watch) {
+        // Watching before the search goes out, so that the first answer is printed at once
+        // rather than once every search has been sent.
+        std::signal(SIGINT, OnInterrupt);
+        std::signal(SIGTERM, OnInterrupt);
+        watching = true;
+        watcher = std::thread(&CScanRun::PrintChangesUntilStopped, this);
+    }
     SendSearchMessage();
     if (AnySearchSent(GetDiscoveryStatus())) {
         return true;
@@ -63,21 +74,34 @@ bool CScanRun::Search(const std::string& programFile) {
     std::fprintf(stderr,
                  "lumisca-scan: no search could be sent, so no device can answer (the lines "
                  "above say why)\n");
+    StopWatching();
     StopDiscovery();
     return false;
 }
 
 void CScanRun::Watch() {
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    while (!interrupted) {
+        std::this_thread::sleep_for(kInterruptLook);
+    }
+    StopWatching();
+}
+
+void CScanRun::PrintChangesUntilStopped() {
     std::vector<ScannedDevice> shown;
-    while (interrupted == 0) {
+    while (watching) {
         // Taken before the list: news that comes while it is printed wakes the next round.
         const std::uint64_t seen = book.News();
         std::vector<ScannedDevice> now = Listed();
         PrintChanges(shown, now);
         shown = std::move(now);
         book.WaitForNews(seen, ScanClock::now() + kInterruptLook);
+    }
+}
+
+void CScanRun::StopWatching() {
+    watching = false;
+    if (watcher.joinable()) {
+        watcher.join();
     }
 }
 

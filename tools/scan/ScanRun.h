@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/scan/DeviceBook.h"
@@ -17,7 +19,8 @@ public:
     // Starts discovery and sends the search; false, after saying so on standard error, when
     // not one search went out. programFile is named in the fixes of the problem lines.
     bool Search(const std::string& programFile);
-    // Prints every change of the list until interrupted (SIGINT, SIGTERM).
+    // With --watch: until interrupted (SIGINT, SIGTERM), while every change of the list is
+    // printed as it happens (from before the search on).
     void Watch();
     // Waits as the options say for the answers of a one-shot scan.
     void Wait();
@@ -30,8 +33,13 @@ private:
     std::vector<ScannedDevice> Listed();
     void PrintChanges(const std::vector<ScannedDevice>& before,
                       const std::vector<ScannedDevice>& after);
+    // The watcher thread: each change as the book hears of it, until StopWatching.
+    void PrintChangesUntilStopped();
+    void StopWatching();
 
     const ScanOptions options;
     std::FILE* const out;
     CDeviceBook book;
+    std::atomic<bool> watching{false};
+    std::thread watcher;
 };
