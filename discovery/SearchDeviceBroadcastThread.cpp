@@ -26,6 +26,7 @@ bool CSearchDeviceBroadcastThread::CreateWorkThread() {
 }
 
 int CSearchDeviceBroadcastThread::SendSearch(const unsigned char* pdhcp) {
+    NoteSearch(pdhcp);
     // Interfaces limited to ones the limited broadcast would not leave through: their own
     // broadcast addresses only.
     if (!SearchesRouteTo(QueryDestination().address().to_v4().to_uint())) {

@@ -50,6 +50,7 @@ void CSearchDeviceMulticastThread::AlterMulticastGroupLocked(bool join) {
 
 int CSearchDeviceMulticastThread::SendSearch(const unsigned char* /*pdhcp*/) {
     static const boost::asio::ip::udp::endpoint destination(GroupAddress(), kSsdpPort);
+    NoteSearch(nullptr);
     // Interfaces limited to ones the unbound socket's search would not leave through: the
     // per-address searches of the named interfaces send it instead.
     if (strIP.empty() && !SearchesRouteTo(destination.address().to_v4().to_uint())) {

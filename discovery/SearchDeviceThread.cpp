@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "discovery/SearchDeviceThread.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <new>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "discovery/Log.h"
+#include "discovery/ReceiveQueue.h"
 #include "discovery/SearchPorts.h"
 #include "platform/system/LocalAddressOrder.h"
 
@@ -29,8 +31,19 @@ constexpr int kSendBufferBytes = 4 * 1024 * 1024;
 // True on a receive thread while it sets its own socket up again (Exit, then CreateWorkThread).
 thread_local bool restartingOwnSocket = false;
 
-// Datagrams taken from the socket in one receive.
-constexpr std::size_t kBatchSize = 32;
+// Datagrams taken from the socket and not yet handled, at most; and how many are handled
+// before the socket is emptied again.
+constexpr std::size_t kQueueSlots = 512;
+constexpr int kHandleChunk = 4;
+
+// Replies to one search come within its MX (3 s) and a little more.
+constexpr auto kReplyWindow = std::chrono::seconds(4);
+// A wait this long without a datagram: the queue has drained.
+constexpr int kQuietMs = 50;
+constexpr int kMaxRepeats = 2;
+
+// True on a receive thread while it sends a search again.
+thread_local bool repeatingSearch = false;
 
 // The receive thread's duplicate of the socket's handle.
 class ReceiveHandle {
@@ -47,22 +60,6 @@ public:
 
 private:
     SocketHandle handle;
-};
-
-// A batch's buffers, each of kReceiveSize bytes and the zero byte behind them.
-class ReceiveSlots {
-public:
-    ReceiveSlots() : storage(kBatchSize * (kReceiveSize + 1)) {
-        for (std::size_t i = 0; i < kBatchSize; ++i) {
-            slots[i].buffer = storage.data() + i * (kReceiveSize + 1);
-            slots[i].capacity = kReceiveSize;
-        }
-    }
-    std::span<DatagramSlot> All() { return slots; }
-
-private:
-    std::vector<char> storage;
-    std::array<DatagramSlot, kBatchSize> slots;
 };
 
 boost::system::error_code ToBoostError(const std::error_code& ec) {
@@ -150,9 +147,12 @@ bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, std::error_code&
     if (ec) {
         return false;
     }
-    // Room for the answers of many devices to one search, which arrive in one burst (the
-    // kernel caps the size at its limit); a smaller buffer still works, so no failure.
-    SetReceiveBuffer(socket, kReceiveBufferBytes, false);
+    // Room for the answers of many devices to one search, which arrive in one burst: forced
+    // past the system's limit where the process may; a smaller buffer still works (drops are
+    // counted and the search repeated), so no failure.
+    WriteLog("SendThread %d : Receive Buffer Size : %d  ", Port(),
+             SetReceiveBuffer(socket, kReceiveBufferBytes, true));
+    CountReceiveDrops(socket);
     // Datagrams asked of single addresses wait in the kernel while their link address is
     // looked up (up to 3 s for an address where nobody is): room for a few thousand of them.
     SetSendBuffer(socket, kSendBufferBytes);
@@ -288,6 +288,63 @@ ReplySource CSearchDeviceThread::SourceOf(const std::string& sender) const {
 void CSearchDeviceThread::HandleReceive(const char* /*data*/, int /*nReceive*/,
                                         const std::string& /*sender*/) {}
 
+void CSearchDeviceThread::NoteSearch(const unsigned char* pdhcp) {
+    std::lock_guard lock(workerLock);
+    if (pdhcp != nullptr && pdhcp != watch.query.data()) {
+        std::copy(pdhcp, pdhcp + kBroadcastDatagramSize, watch.query.begin());
+        watch.hasQuery = true;
+    }
+    if (!repeatingSearch) {
+        watch.repeats = 0;
+    }
+    watch.until = std::chrono::steady_clock::now() + kReplyWindow;
+    watch.dropsAtSearch = seenDrops;
+}
+
+int CSearchDeviceThread::WatchTimeout() {
+    std::lock_guard lock(workerLock);
+    return std::chrono::steady_clock::now() < watch.until ? kQuietMs : -1;
+}
+
+void CSearchDeviceThread::WatchDrops(const ReceiveBatch& batch, SocketHandle handle, bool quiet) {
+    std::uint32_t drops = batch.dropCount;
+    const bool known = batch.dropCountKnown || (quiet && ReadReceiveDrops(handle, drops));
+    if (known && drops > seenDrops) {
+        WriteLog("SendThread %d : Receive Buffer Overflow, Dropped : %u  ", Port(),
+                 drops - seenDrops.load());
+        seenDrops = drops;
+    }
+    if (!quiet) {
+        return;  // repeat only once the queue has drained
+    }
+    int repeat = 0;
+    {
+        std::lock_guard lock(workerLock);
+        if (std::chrono::steady_clock::now() < watch.until && watch.repeats < kMaxRepeats &&
+            seenDrops > watch.dropsAtSearch) {
+            repeat = ++watch.repeats;
+        }
+    }
+    if (repeat > 0 && !bExitSock) {
+        RepeatSearch(repeat);
+    }
+}
+
+void CSearchDeviceThread::RepeatSearch(int repeat) {
+    WriteLog("SendThread %d : Repeat Search After Overflow, Repeat : %d  ", Port(), repeat);
+    std::array<unsigned char, kBroadcastDatagramSize> query{};
+    bool hasQuery = false;
+    {
+        std::lock_guard lock(workerLock);
+        query = watch.query;
+        hasQuery = watch.hasQuery;
+    }
+    repeatingSearch = true;
+    ResetLastDevice();
+    SendSearch(hasQuery ? query.data() : nullptr);
+    repeatingSearch = false;
+}
+
 SocketHandle CSearchDeviceThread::DuplicateReceiveHandle() {
     std::lock_guard lock(workerLock);
     std::error_code ignored;
@@ -320,29 +377,46 @@ int CSearchDeviceThread::Run() {
     try {
         WriteLog("SendThread %d : Begin Search Device Work Thread  ", Port());
         ReceiveHandle handle(DuplicateReceiveHandle());
-        ReceiveSlots slots;
+        CReceiveQueue queue(kQueueSlots, kReceiveSize);
         std::string sender;
+        seenDrops = 0;  // a new socket counts from 0
+        {
+            std::lock_guard lock(workerLock);
+            watch.dropsAtSearch = 0;
+        }
+        bool waitLogged = false;  // a quiet wait ended: the wait goes on, its line stands
         while (!bExitSock) {
-            WriteLog("SendThread %d : Wait Reciver Socket Protocol Info  ", Port());
-            // Without a handle (no socket) the receive fails at once.
-            const ReceiveBatch batch = ReceiveUdpBatch(handle.Get(), slots.All());
-            for (std::size_t i = 0; i < batch.count && !bExitSock; ++i) {
+            if (!waitLogged) {
+                WriteLog("SendThread %d : Wait Reciver Socket Protocol Info  ", Port());
+            }
+            // Waits only when nothing is left to handle; otherwise takes what came meanwhile.
+            const bool wait = queue.Empty();
+            const ReceiveBatch batch = queue.Fill(handle.Get(), wait ? WatchTimeout() : 0);
+            WatchDrops(batch, handle.Get(), wait && batch.timedOut);
+            waitLogged = wait && batch.timedOut;
+            if (waitLogged) {
+                continue;
+            }
+            if (queue.Empty()) {
+                // No datagram: the exit woke the wait, or the socket itself failed (or was
+                // shut down under the wait) and is set up again.
+                WriteLog("SendThread %d : Reciver Socket Protocol Info, nReceive = %d  ", Port(),
+                         0);
+                if (bExitSock) {
+                    break;
+                }
+                LogNullInfo();
+                bExitSock = true;
+                bRetartSock = true;
+                continue;
+            }
+            for (int i = 0; i < kHandleChunk && !queue.Empty() && !bExitSock; ++i) {
                 if (i > 0) {
                     WriteLog("SendThread %d : Wait Reciver Socket Protocol Info  ", Port());
                 }
-                HandleDatagram(slots.All()[i], sender);
+                HandleDatagram(queue.Front(), sender);
+                queue.PopFront();
             }
-            if (batch.count > 0) {
-                continue;
-            }
-            WriteLog("SendThread %d : Reciver Socket Protocol Info, nReceive = %d  ", Port(), 0);
-            if (bExitSock) {
-                break;
-            }
-            // The socket itself failed (or was shut down under the wait): set it up again.
-            LogNullInfo();
-            bExitSock = true;
-            bRetartSock = true;
         }
         // The port must be free again before the restart binds it.
         handle.Close();

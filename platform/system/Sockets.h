@@ -49,6 +49,8 @@ void SetSendBuffer(SocketHandle handle, int bytes);
 // and to report the count with each datagram (ReceiveBatch::dropCount); false where the
 // system has no such count.
 bool CountReceiveDrops(SocketHandle handle);
+// The system's count of datagrams dropped on the socket so far; false where it cannot say.
+bool ReadReceiveDrops(SocketHandle handle, std::uint32_t& count);
 
 // One datagram; with wait false a full send buffer gives operation_would_block at once.
 std::error_code SendUdp(SocketHandle handle, std::span<const std::byte> data, Ipv4Endpoint to,
@@ -66,15 +68,18 @@ struct DatagramSlot {
 struct ReceiveBatch {
     std::size_t count = 0;  // slots filled, in arrival order
     bool shutDown = false;  // the socket was woken or shut down: no datagram
+    bool timedOut = false;  // nothing came within the time given
     // The system's drop count as the last datagram of the batch carried it (CountReceiveDrops).
     std::uint32_t dropCount = 0;
     bool dropCountKnown = false;
     std::error_code error;  // a failure of the receive itself
 };
 
-// Waits for one datagram, then takes what else is queued without waiting, up to slots.size().
-// Each filled slot holds min(length, capacity) bytes followed by a zero byte.
-ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots);
+// Waits for one datagram (at most timeoutMs milliseconds unless that is negative), then takes
+// what else is queued without waiting, up to slots.size(). Each filled slot holds
+// min(length, capacity) bytes followed by a zero byte.
+ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots,
+                             int timeoutMs = -1);
 
 // "198.18.0.1" to its number (DottedIPv4 of LocalAddressOrder.h is the way back); false for
 // anything but four dotted decimal numbers.

@@ -3,7 +3,9 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -116,6 +118,17 @@ bool CountReceiveDrops(SocketHandle handle) {
     return !SetOption(handle, SOL_SOCKET, SO_RXQ_OVFL, 1);
 }
 
+bool ReadReceiveDrops(SocketHandle handle, std::uint32_t& count) {
+    std::array<std::uint32_t, SK_MEMINFO_VARS> info{};
+    socklen_t size = sizeof info;
+    if (::getsockopt(Fd(handle), SOL_SOCKET, SO_MEMINFO, info.data(), &size) != 0 ||
+        size <= SK_MEMINFO_DROPS * sizeof(std::uint32_t)) {
+        return false;
+    }
+    count = info[SK_MEMINFO_DROPS];
+    return true;
+}
+
 std::error_code SendUdp(SocketHandle handle, std::span<const std::byte> data, Ipv4Endpoint to,
                         bool wait) {
     const sockaddr_in address = ToSockaddr(to);
@@ -124,7 +137,19 @@ std::error_code SendUdp(SocketHandle handle, std::span<const std::byte> data, Ip
     return sent < 0 ? LastError() : std::error_code();
 }
 
-ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots) {
+ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots, int timeoutMs) {
+    ReceiveBatch batch;
+    if (timeoutMs > 0) {
+        pollfd wait = {Fd(handle), POLLIN, 0};
+        int ready = -1;
+        do {
+            ready = ::poll(&wait, 1, timeoutMs);
+        } while (ready < 0 && errno == EINTR);
+        if (ready == 0) {
+            batch.timedOut = true;
+            return batch;
+        }
+    }
     const std::size_t count = std::min(slots.size(), kMaxBatch);
     std::array<mmsghdr, kMaxBatch> headers{};
     std::array<iovec, kMaxBatch> pieces{};
@@ -141,13 +166,17 @@ ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots)
         header.msg_control = controls[i].data();
         header.msg_controllen = controls[i].size();
     }
-    ReceiveBatch batch;
     int received = -1;
     do {
         // MSG_TRUNC: each length is the datagram's whole length, so one that did not fit shows.
         received = ::recvmmsg(Fd(handle), headers.data(), static_cast<unsigned>(count),
-                              MSG_WAITFORONE | MSG_TRUNC, nullptr);
+                              MSG_WAITFORONE | MSG_TRUNC | (timeoutMs == 0 ? MSG_DONTWAIT : 0),
+                              nullptr);
     } while (received < 0 && errno == EINTR);
+    if (received < 0 && timeoutMs == 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        batch.timedOut = true;
+        return batch;
+    }
     if (received < 0) {
         batch.error = LastError();
         return batch;

@@ -461,6 +461,9 @@ TEST_P(WorkerLanSteps, SetUpAndExitLogEachKindsSteps) {
             ", nPort : " + std::to_string(port) + "  ",
         "stamped " + p + "Create Search Device Work Thread" +
             (kind == WorkerKind::kBroadcast ? " " : "   "),
+        // The 4 MiB asked for, forced past the system's limit with the privilege this test
+        // has (CAP_NET_ADMIN), as the system reports it: twice the bytes it counts.
+        "stamped " + p + "Receive Buffer Size : 8388608  ",
     };
     if (kind == WorkerKind::kSsdp) {
         setUp.push_back("stamped " + p + "Add To Multicast Group Info ");
