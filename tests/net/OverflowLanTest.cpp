@@ -24,6 +24,7 @@
 #include "discovery/BroadcastProtocol.h"
 #include "discovery/DeviceHandOver.h"
 #include "discovery/DeviceRegistry.h"
+#include "discovery/Log.h"
 #include "discovery/SearchDeviceBroadcastThread.h"
 #include "discovery/SearchDeviceMulticastThread.h"
 #include "tests/net/TestLan.h"
@@ -161,9 +162,16 @@ TEST_P(OverflowLan, OverflowedRepliesBringTheSearchAgainUntilEveryDeviceIsFound)
     worker->Init("", port, false);
     ASSERT_TRUE(log.WaitFor(p + "Begin Search Device Work Thread  "));
     if (c.overflow) {
-        // The held hand-over keeps the receive thread from draining; datagrams of no use fill
-        // the buffer up to its first drop, so that the replies to the search find no room.
+        // A reply of the first device stops the receive thread in its held hand-over;
+        // datagrams of no use then fill the buffer up to its first drop, so that the replies
+        // to the search find no room.
         holdHandOver = true;
+        ASSERT_EQ(
+            testlan::RunSimulator(
+                1, {"--device", "address=" + testlan::DeviceAddress(1) + " id=o0 vendor=KAVEM",
+                    "--send", c.broadcast ? "broadcast" : "ssdp", "--to",
+                    testlan::ProgramAddress() + ":" + std::to_string(port), "--duration", "0"}),
+            0);
         ASSERT_TRUE(FillUntilDrops(port));
     }
     const BroadcastDatagram query = BuildBroadcastQuery();
@@ -178,21 +186,17 @@ TEST_P(OverflowLan, OverflowedRepliesBringTheSearchAgainUntilEveryDeviceIsFound)
         << RegistryAddresses().size() << " of " << kDevices << " devices found";
     std::this_thread::sleep_for(500ms);  // a repeat too many would show by now
     const long searches = Searches();
-    const long overflows = log.Count(p + "Repeat Search After Overflow, Repeat : 1  ");
     if (c.overflow) {
+        // What the wire carried: the search and one or two repeats. (The log lines of the
+        // repeats are not counted here: the flood of filler datagrams may have filled the
+        // log's queue, which then counts lines instead of writing them.)
         EXPECT_GE(searches, 2);
         EXPECT_LE(searches, 3);
-        EXPECT_EQ(overflows, 1);
-        EXPECT_EQ(log.Count(p + "Repeat Search After Overflow, Repeat : 2  "), searches - 2);
-        bool dropsLogged = false;
-        for (const std::string& message : log.Messages()) {
-            dropsLogged |= message.starts_with(p + "Receive Buffer Overflow, Dropped : ");
-        }
-        EXPECT_TRUE(dropsLogged);
     } else {
         // Without drops the wire carries the one search, as without the watch.
         EXPECT_EQ(searches, 1);
-        EXPECT_EQ(overflows, 0);
+        FlushLog();
+        EXPECT_EQ(log.Count(p + "Repeat Search After Overflow, Repeat : 1  "), 0);
     }
 }
 
