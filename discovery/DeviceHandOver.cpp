@@ -9,7 +9,8 @@
 
 namespace {
 
-std::mutex handOverMutex;
+// Never destroyed, like the registry it guards the way to.
+std::mutex& handOverMutex = *new std::mutex;
 std::atomic<FoundDeviceHandler> foundDeviceHandler{nullptr};
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include <cstring>
 
+// Never destroyed: detached receive threads may hand devices over while the process exits,
+// after static destructors have begun to run.
 CDeviceRegistry& CDeviceRegistry::GetInstance() {
-    static CDeviceRegistry registry;
+    static CDeviceRegistry& registry = *new CDeviceRegistry;
     return registry;
 }
 
