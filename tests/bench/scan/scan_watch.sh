@@ -35,7 +35,7 @@ scanner=$build/tools/scan/lumisca-scan
 simulator=$build/tools/simulator/lumisca-devsim
 peer=$build/tests/bench/scan/lumisca-gssdp-peer
 for f in "$scanner" "$simulator" "$peer"; do [ -x "$f" ] || { echo "missing $f (build first)" >&2; exit 1; }; done
-"$scanner" --help | grep -q -- --quiet-ms || { echo "lumisca-scan has no --quiet-ms" >&2; exit 1; }
+[[ $("$scanner" --help) == *--quiet-ms* ]] || { echo "lumisca-scan has no --quiet-ms" >&2; exit 1; }
 
 per_host=50          # addresses of a device host
 spread_hosts=5       # the watch and quiet devices: spread over this many hosts
