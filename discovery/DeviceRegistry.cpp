@@ -26,6 +26,7 @@ ReplyVerdict CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming, std::str
             return ReplyVerdict::kUnchanged;
         }
         entry = record;
+        NoteChange();
         return ReplyVerdict::kUpdated;
     }
     if (source.empty()) {
@@ -39,6 +40,7 @@ ReplyVerdict CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming, std::str
         return ReplyVerdict::kRegistryFull;
     }
     Append(record, ip, source);
+    NoteChange();
     return ReplyVerdict::kAdded;
 }
 
@@ -78,6 +80,7 @@ bool CDeviceRegistry::Remove(const char* id) {
             addedBy.erase(at);
             devices.erase(it);
             RebuildIndex();
+            NoteChange();
             return true;
         }
     }
@@ -86,6 +89,9 @@ bool CDeviceRegistry::Remove(const char* id) {
 
 void CDeviceRegistry::Clear() {
     std::lock_guard lock(devicesLock);
+    if (!devices.empty()) {
+        NoteChange();
+    }
     devices.clear();
     addedBy.clear();
     countBySource.clear();
@@ -102,4 +108,21 @@ void CDeviceRegistry::RebuildIndex() {
     for (std::size_t i = 0; i < devices.size(); ++i) {
         indexByIP.emplace(RecordText(devices[i].szIP), i);
     }
+}
+
+std::uint64_t CDeviceRegistry::ChangeCount() const {
+    std::lock_guard lock(devicesLock);
+    return changeCount;
+}
+
+std::uint64_t CDeviceRegistry::WaitForChange(std::uint64_t seen,
+                                             std::chrono::steady_clock::time_point deadline) const {
+    std::unique_lock lock(devicesLock);
+    changed.wait_until(lock, deadline, [&] { return changeCount > seen; });
+    return changeCount;
+}
+
+void CDeviceRegistry::NoteChange() {
+    ++changeCount;
+    changed.notify_all();
 }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -38,6 +41,14 @@ public:
     void Clear();
     std::vector<DeviceRecord> Snapshot() const;
 
+    // Counts the changes of the list: an entry added, replaced or removed, or the list
+    // cleared. A merge that changes nothing listed does not count.
+    std::uint64_t ChangeCount() const;
+    // Waits until the change count passes seen, or until deadline; returns the count then. So
+    // a reader can follow the list as it changes instead of polling it.
+    std::uint64_t WaitForChange(std::uint64_t seen,
+                                std::chrono::steady_clock::time_point deadline) const;
+
 private:
     struct TextHash {
         using is_transparent = void;
@@ -50,8 +61,12 @@ private:
     // One entry fewer for source.
     void Uncount(const std::string& source);
     void RebuildIndex();
+    // Under devicesLock: one more change, told to the waiters.
+    void NoteChange();
 
     mutable std::mutex devicesLock;
+    mutable std::condition_variable changed;
+    std::uint64_t changeCount = 0;
     std::vector<DeviceRecord> devices;
     // Beside each entry, the sender that added it; and how many entries each sender added.
     // Updates keep the entry counted to the sender that added it.
