@@ -36,12 +36,6 @@ thread_local bool restartingOwnSocket = false;
 constexpr std::size_t kQueueSlots = 512;
 constexpr int kHandleChunk = 4;
 
-// Replies to one search come within its MX (3 s) and a little more.
-constexpr auto kReplyWindow = std::chrono::seconds(4);
-// A wait this long without a datagram: the queue has drained.
-constexpr int kQuietMs = 50;
-constexpr int kMaxRepeats = 2;
-
 // True on a receive thread while it sends a search again.
 thread_local bool repeatingSearch = false;
 
@@ -289,42 +283,18 @@ void CSearchDeviceThread::HandleReceive(const char* /*data*/, int /*nReceive*/,
                                         const std::string& /*sender*/) {}
 
 void CSearchDeviceThread::NoteSearch(const unsigned char* pdhcp) {
-    std::lock_guard lock(workerLock);
-    if (pdhcp != nullptr && pdhcp != watch.query.data()) {
-        std::copy(pdhcp, pdhcp + kBroadcastDatagramSize, watch.query.begin());
-        watch.hasQuery = true;
-    }
-    if (!repeatingSearch) {
-        watch.repeats = 0;
-    }
-    watch.until = std::chrono::steady_clock::now() + kReplyWindow;
-    watch.dropsAtSearch = seenDrops;
-}
-
-int CSearchDeviceThread::WatchTimeout() {
-    std::lock_guard lock(workerLock);
-    return std::chrono::steady_clock::now() < watch.until ? kQuietMs : -1;
+    overflowWatch.SearchSent(std::chrono::steady_clock::now(), pdhcp, repeatingSearch);
 }
 
 void CSearchDeviceThread::WatchDrops(const ReceiveBatch& batch, SocketHandle handle, bool quiet) {
-    std::uint32_t drops = batch.dropCount;
-    const bool known = batch.dropCountKnown || (quiet && ReadReceiveDrops(handle, drops));
-    if (known && drops > seenDrops) {
-        WriteLog("SendThread %d : Receive Buffer Overflow, Dropped : %u  ", Port(),
-                 drops - seenDrops.load());
-        seenDrops = drops;
-    }
-    if (!quiet) {
-        return;  // repeat only once the queue has drained
-    }
-    int repeat = 0;
-    {
-        std::lock_guard lock(workerLock);
-        if (std::chrono::steady_clock::now() < watch.until && watch.repeats < kMaxRepeats &&
-            seenDrops > watch.dropsAtSearch) {
-            repeat = ++watch.repeats;
+    std::uint32_t count = batch.dropCount;
+    if (batch.dropCountKnown || (quiet && ReadReceiveDrops(handle, count))) {
+        if (const std::uint32_t dropped = overflowWatch.CountDrops(count); dropped > 0) {
+            WriteLog("SendThread %d : Receive Buffer Overflow, Dropped : %u  ", Port(), dropped);
         }
     }
+    // Repeat only once the queue has drained.
+    const int repeat = quiet ? overflowWatch.RepeatDue(std::chrono::steady_clock::now()) : 0;
     if (repeat > 0 && !bExitSock) {
         RepeatSearch(repeat);
     }
@@ -332,13 +302,8 @@ void CSearchDeviceThread::WatchDrops(const ReceiveBatch& batch, SocketHandle han
 
 void CSearchDeviceThread::RepeatSearch(int repeat) {
     WriteLog("SendThread %d : Repeat Search After Overflow, Repeat : %d  ", Port(), repeat);
-    std::array<unsigned char, kBroadcastDatagramSize> query{};
-    bool hasQuery = false;
-    {
-        std::lock_guard lock(workerLock);
-        query = watch.query;
-        hasQuery = watch.hasQuery;
-    }
+    BroadcastDatagram query{};
+    const bool hasQuery = overflowWatch.Query(query);
     repeatingSearch = true;
     ResetLastDevice();
     SendSearch(hasQuery ? query.data() : nullptr);
@@ -379,11 +344,7 @@ int CSearchDeviceThread::Run() {
         ReceiveHandle handle(DuplicateReceiveHandle());
         CReceiveQueue queue(kQueueSlots, kReceiveSize);
         std::string sender;
-        seenDrops = 0;  // a new socket counts from 0
-        {
-            std::lock_guard lock(workerLock);
-            watch.dropsAtSearch = 0;
-        }
+        overflowWatch.NewSocket();
         bool waitLogged = false;  // a quiet wait ended: the wait goes on, its line stands
         while (!bExitSock) {
             if (!waitLogged) {
@@ -391,7 +352,9 @@ int CSearchDeviceThread::Run() {
             }
             // Waits only when nothing is left to handle; otherwise takes what came meanwhile.
             const bool wait = queue.Empty();
-            const ReceiveBatch batch = queue.Fill(handle.Get(), wait ? WatchTimeout() : 0);
+            const ReceiveBatch batch =
+                queue.Fill(handle.Get(),
+                           wait ? overflowWatch.WaitTimeout(std::chrono::steady_clock::now()) : 0);
             WatchDrops(batch, handle.Get(), wait && batch.timedOut);
             waitLogged = wait && batch.timedOut;
             if (waitLogged) {

@@ -15,6 +15,7 @@
 
 #include "discovery/BroadcastProtocol.h"
 #include "discovery/DeviceRecord.h"
+#include "discovery/OverflowWatch.h"
 #include "discovery/ReplyObserver.h"
 #include "platform/system/Sockets.h"
 
@@ -131,28 +132,13 @@ private:
     SocketHandle DuplicateReceiveHandle();
     void HandleDatagram(DatagramSlot& slot, std::string& sender);
     void LogNullInfo();
-    // How long the next wait may last: a while after a search, the queue's quiet moments are
-    // when drops are counted and repeats sent; otherwise for ever (-1).
-    int WatchTimeout();
-    // Counts the drops a batch shows (or, after a quiet wait, the socket's count) and, when the
-    // replies of the last search overflowed, sends it again once the queue is quiet.
-    // quiet: the wait found nothing for a while, nothing is left to handle.
+    // Counts the drops a batch shows (or, when quiet, the socket's count) and, when the replies
+    // of the last search overflowed, sends it again. quiet: the wait found nothing for a
+    // while, and nothing is left to handle.
     void WatchDrops(const ReceiveBatch& batch, SocketHandle handle, bool quiet);
     void RepeatSearch(int repeat);
 
-    // What the receive thread watches after a search: drops among its replies bring a repeat
-    // (at most kMaxRepeats), each after the queue has drained, so that its replies meet an
-    // empty buffer instead of the tail of the last burst. Under workerLock.
-    struct OverflowWatch {
-        std::chrono::steady_clock::time_point until{};  // end of the search's reply window
-        int repeats = 0;
-        std::uint32_t dropsAtSearch = 0;
-        std::array<unsigned char, kBroadcastDatagramSize> query{};
-        bool hasQuery = false;
-    };
-    OverflowWatch watch;
-    // The drops of the present socket seen so far (receive thread; read under workerLock).
-    std::atomic<std::uint32_t> seenDrops{0};
+    COverflowWatch overflowWatch;
 
     // Set (under the worker lock) by an Exit that does not come from the receive loop's own
     // restart: the worker then stays closed, also if a restart was under way on the receive
