@@ -34,3 +34,8 @@ foreach(_entry
     set(${_name}_DIR "${_lumisca_cross_packages}" CACHE PATH "${_name} for the cross build")
   endif()
 endforeach()
+
+option(LUMISCA_QT_HEADERS_ONLY "Compile the GUI against the build machine's Qt headers (no link)" OFF)
+if(LUMISCA_QT_HEADERS_ONLY)
+  include(LumiscaQtHeadersOnly)
+endif()
