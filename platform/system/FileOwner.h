@@ -11,7 +11,3 @@
 bool HasTrustedOwner(const std::string& path);
 // handle: an open file or folder (a HANDLE).
 bool HandleHasTrustedOwner(void* handle);
-
-// UTF-8 and the system's wide text, both ways.
-std::wstring WidePath(const std::string& path);
-std::string Utf8Path(const std::wstring& path);

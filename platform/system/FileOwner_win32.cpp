@@ -2,10 +2,10 @@
 #include <aclapi.h>
 #include <windows.h>
 
-#include <climits>
 #include <vector>
 
 #include "platform/system/FileOwner.h"
+#include "platform/system/WideText.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ bool Judge(DWORD status, PSID owner, PSECURITY_DESCRIPTOR descriptor) {
 bool HasTrustedOwner(const std::string& path) {
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    std::wstring wide = WidePath(path);
+    std::wstring wide = ToWide(path);
     const DWORD status =
         GetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
                               nullptr, nullptr, nullptr, &descriptor);
@@ -63,27 +63,4 @@ bool HandleHasTrustedOwner(void* handle) {
         GetSecurityInfo(static_cast<HANDLE>(handle), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
                         &owner, nullptr, nullptr, nullptr, &descriptor);
     return Judge(status, owner, descriptor);
-}
-
-std::wstring WidePath(const std::string& path) {
-    if (path.empty() || path.size() > INT_MAX) {
-        return {};
-    }
-    const int size = static_cast<int>(path.size());
-    const int wideSize = MultiByteToWideChar(CP_UTF8, 0, path.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(wideSize > 0 ? wideSize : 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.data(), size, wide.data(), wideSize);
-    return wide;
-}
-
-std::string Utf8Path(const std::wstring& path) {
-    if (path.empty() || path.size() > INT_MAX) {
-        return {};
-    }
-    const int size = static_cast<int>(path.size());
-    const int utf8Size =
-        WideCharToMultiByte(CP_UTF8, 0, path.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(utf8Size > 0 ? utf8Size : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), size, utf8.data(), utf8Size, nullptr, nullptr);
-    return utf8;
 }

@@ -10,6 +10,7 @@
 #include <boost/system/error_code.hpp>
 
 #include "platform/system/LocalInterfaces.h"
+#include "platform/system/WideText.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ std::uint32_t PrefixMask(unsigned length) {
 
 LocalInterface Describe(const IP_ADAPTER_ADDRESSES& adapter) {
     LocalInterface described;
-    described.name = adapter.AdapterName != nullptr ? adapter.AdapterName : "";
+    // The name the user knows the interface by ("Ethernet"), not its identifier.
+    described.name = adapter.FriendlyName != nullptr ? ToUtf8(adapter.FriendlyName) : "";
     described.index = adapter.IfIndex;
     described.up = adapter.OperStatus == IfOperStatusUp;
     described.loopback = adapter.IfType == IF_TYPE_SOFTWARE_LOOPBACK;

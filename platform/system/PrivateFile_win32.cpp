@@ -5,6 +5,7 @@
 
 #include "platform/system/FileOwner.h"
 #include "platform/system/PrivateFile.h"
+#include "platform/system/WideText.h"
 
 // Paths are UTF-8 here and wide text towards the system. The user's local application data
 // folder (%LOCALAPPDATA%) takes the place of the cache folder: it is the user's own, and what
@@ -15,7 +16,7 @@ namespace {
 // An existing folder that is no link (junction or symbolic link) and has a trusted owner;
 // made (one level) when missing.
 bool EnsurePrivateFolder(const std::string& path) {
-    const std::wstring wide = WidePath(path);
+    const std::wstring wide = ToWide(path);
     if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
         return false;
     }
@@ -26,7 +27,7 @@ bool EnsurePrivateFolder(const std::string& path) {
 
 std::string LocalAppData() {
     const wchar_t* folder = _wgetenv(L"LOCALAPPDATA");
-    return folder != nullptr && folder[0] != L'\0' ? Utf8Path(folder) : std::string();
+    return folder != nullptr && folder[0] != L'\0' ? ToUtf8(folder) : std::string();
 }
 
 // A plain file of a trusted owner, no larger than maxBytes.
@@ -90,7 +91,7 @@ PrivateFileRead ReadPrivateFile(const std::string& path, std::size_t maxBytes,
                                 std::string& contents) {
     contents.clear();
     // The link itself is opened, never what it points to, and then refused.
-    const HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    const HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
@@ -110,7 +111,7 @@ PrivateFileRead ReadPrivateFile(const std::string& path, std::size_t maxBytes,
 }
 
 bool WritePrivateFile(const std::string& path, const std::string& contents) {
-    const std::wstring target = WidePath(path);
+    const std::wstring target = ToWide(path);
     const std::wstring temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                    std::to_wstring(GetTickCount64());
     const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -130,7 +131,7 @@ bool WritePrivateFile(const std::string& path, const std::string& contents) {
 }
 
 bool RemovePrivateFile(const std::string& path) {
-    const std::wstring wide = WidePath(path);
+    const std::wstring wide = ToWide(path);
     if (DeleteFileW(wide.c_str())) {
         return true;
     }

@@ -27,16 +27,18 @@ public:
     WorkerTestLog& operator=(const WorkerTestLog&) = delete;
 
     static const std::filesystem::path& Path() {
-        static const std::filesystem::path path = [] {
-            std::filesystem::path file =
+        // Never destroyed, so that the removal at exit can still read it: a static path would
+        // be destroyed before the handler registered while it was being made.
+        static const std::filesystem::path* const path = [] {
+            auto* file = new std::filesystem::path(
                 std::filesystem::temp_directory_path() /
-                ("lumisca-worker-test-" + std::to_string(::getpid()) + ".log");
-            std::filesystem::remove(file);
-            SetLogFilePath(file.string().c_str());
+                ("lumisca-worker-test-" + std::to_string(::getpid()) + ".log"));
+            std::filesystem::remove(*file);
+            SetLogFilePath(file->string().c_str());
             std::atexit([] { std::filesystem::remove(Path()); });
             return file;
         }();
-        return path;
+        return *path;
     }
 
     std::vector<std::string> Messages() const {
