@@ -250,6 +250,13 @@ void WriteLogExit() {
 void SetLogFilePath(const char* path) {
     FlushLog();
     state.enabled.store(false, std::memory_order_release);
+    {
+        // Let the old file go now, not at the next line: while it is held open Windows keeps
+        // its folder from being removed.
+        std::lock_guard sinkLock(state.sink.lock);
+        state.sink.file.Close();
+        state.sink.openPath.clear();
+    }
     std::lock_guard lock(state.lock);
     state.path.clear();
     if (path == nullptr || path[0] == '\0' || std::strlen(path) >= kLogPathSize) {
