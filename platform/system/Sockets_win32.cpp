@@ -187,16 +187,21 @@ std::shared_ptr<WakeUp> WakeUpOf(SocketHandle handle) {
     return found != wakeUps.end() ? found->second : nullptr;
 }
 
-// Waits until the socket or its wake-up has something; false (with ec) on a failure.
-bool WaitReadable(SOCKET socket, const WakeUp& wakeUp, bool& woken, std::error_code& ec) {
+// Waits (at most timeoutMs unless that is negative) until the socket or its wake-up has
+// something; false (with ec) on a failure. ready false: the time ran out.
+bool WaitReadable(SOCKET socket, const WakeUp& wakeUp, int timeoutMs, bool& ready, bool& woken,
+                  std::error_code& ec) {
     std::array<WSAPOLLFD, 2> watched{};
     watched[0] = {socket, POLLRDNORM, 0};
     watched[1] = {wakeUp.Receiver(), POLLRDNORM, 0};
-    if (WSAPoll(watched.data(), static_cast<ULONG>(watched.size()), -1) == SOCKET_ERROR) {
+    const int result =
+        WSAPoll(watched.data(), static_cast<ULONG>(watched.size()), timeoutMs < 0 ? -1 : timeoutMs);
+    if (result == SOCKET_ERROR) {
         ec = LastError();
         return false;
     }
     woken = wakeUp.Woken() || watched[1].revents != 0;
+    ready = result > 0;
     return true;
 }
 
@@ -324,8 +329,13 @@ void SetSendBuffer(SocketHandle handle, int bytes) {
     SetOption(handle, SOL_SOCKET, SO_SNDBUF, bytes);
 }
 
+// Winsock keeps no count of the datagrams it dropped.
 bool CountReceiveDrops(SocketHandle /*handle*/) {
-    return false;  // Winsock keeps no such count
+    return false;
+}
+
+bool ReadReceiveDrops(SocketHandle /*handle*/, std::uint32_t& /*count*/) {
+    return false;
 }
 
 std::error_code SendUdp(SocketHandle handle, std::span<const std::byte> data, Ipv4Endpoint to,
@@ -345,19 +355,24 @@ std::error_code SendUdp(SocketHandle handle, std::span<const std::byte> data, Ip
     return sent == SOCKET_ERROR ? LastError() : std::error_code();
 }
 
-ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots) {
+ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots, int timeoutMs) {
     ReceiveBatch batch;
     const std::shared_ptr<WakeUp> wakeUp = WakeUpOf(handle);
     if (!wakeUp) {
         batch.error = {WSAENOTSOCK, Winsock()};
         return batch;
     }
+    bool ready = false;
     bool woken = false;
-    if (!WaitReadable(Native(handle), *wakeUp, woken, batch.error)) {
+    if (!WaitReadable(Native(handle), *wakeUp, timeoutMs, ready, woken, batch.error)) {
         return batch;
     }
     if (woken) {
         batch.shutDown = true;
+        return batch;
+    }
+    if (!ready) {
+        batch.timedOut = true;
         return batch;
     }
     const std::size_t count = std::min(slots.size(), kMaxBatch);

@@ -156,6 +156,26 @@ TEST(SocketsTest, AWakeReachesAReceiveOnAnyHandleOfTheSocket) {
     CloseUdpSocket(copy);
 }
 
+TEST(SocketsTest, AReceiveWithATimeLimitEndsWhenNothingCame) {
+    BoundSocket receiver(47011), sender(47012);
+    for (const int limitMs : {0, 100}) {
+        Slot one(64);
+        const auto start = std::chrono::steady_clock::now();
+        const ReceiveBatch quiet =
+            ReceiveUdpBatch(receiver.handle, std::span(&one.slot, 1), limitMs);
+        EXPECT_TRUE(quiet.timedOut) << limitMs;
+        EXPECT_EQ(quiet.count, 0u) << limitMs;
+        EXPECT_FALSE(quiet.error) << limitMs;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << limitMs;
+    }
+    ASSERT_FALSE(Send(sender.handle, "late", 47011));
+    Slot one(64);
+    const ReceiveBatch batch = ReceiveUdpBatch(receiver.handle, std::span(&one.slot, 1), 2000);
+    EXPECT_FALSE(batch.timedOut);
+    ASSERT_EQ(batch.count, 1u);
+    EXPECT_EQ(one.Text(), "late");
+}
+
 TEST(SocketsTest, ErrorsCompareAsThePortableConditions) {
     BoundSocket first(47010);
     std::error_code ec;
