@@ -219,6 +219,9 @@ std::string FormatDiagnosis(const DiagnosisInput& input) {
     for (const SearchStatus& search : input.status.searches) {
         out += "  " + SearchLabel(search) + ": " + SetUpText(search) + "\n";
     }
+    for (const std::string& problem : input.searchProblems) {
+        out += "  off: " + problem + "\n";
+    }
     out += "  asked directly: " + std::to_string(input.asking.addresses) + " addresses, " +
            std::to_string(input.asking.sent) + " datagrams sent, " +
            std::to_string(input.asking.failed) + " failed\n";

@@ -48,6 +48,8 @@ struct AskingTotals {
 
 struct DiagnosisInput {
     DiscoveryStatus status;
+    // DescribeSearchProblems' lines: each search that is off, with its cause and fix.
+    std::vector<std::string> searchProblems;
     std::map<CReplyTally::Key, CReplyTally::Counts> replies;
     AskingTotals asking;
     HostFacts facts;

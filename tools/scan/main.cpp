@@ -70,7 +70,7 @@ std::string CheckInterfaces(const std::vector<std::string>& names) {
 }
 
 // One search with every datagram's verdict counted, then the report instead of the devices.
-void Diagnose(std::FILE* out, double timeoutSeconds) {
+void Diagnose(std::FILE* out, double timeoutSeconds, const std::string& programFile) {
     // Never freed: receive threads may still report while the process ends.
     auto* tally = new CReplyTally(ListLocalInterfaces().interfaces);
     SetReplyObserver(
@@ -83,6 +83,7 @@ void Diagnose(std::FILE* out, double timeoutSeconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(timeoutSeconds));
     DiagnosisInput input;
     input.status = GetDiscoveryStatus();
+    input.searchProblems = DescribeSearchProblems(input.status, programFile);
     input.replies = tally->Totals();
     const CUnicastAsker::Counters asked = LastUnicastAsking();
     input.asking = {asked.addresses, asked.sent, asked.failed};
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
 
     std::FILE* out = SplitResultFromStandardOutput();
     if (options.diagnose) {
-        Diagnose(out, options.timeoutSeconds);
+        Diagnose(out, options.timeoutSeconds, ProgramFilePath(argv[0]));
         Leave(0);
     }
     CScanRun run(options, out);
