@@ -6,7 +6,7 @@
 set -euo pipefail
 export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 # A server of this prefix left in another namespace would open the sockets there.
-"$WINESERVER" -k 2>/dev/null || true
+"$WINESERVER" -k >/dev/null 2>&1 || true
 "$WINESERVER" -p
-trap '"$WINESERVER" -k 2>/dev/null || true' EXIT
+trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
 "$WINE" "$@"

@@ -86,7 +86,7 @@ def main():
     wine = os.environ["WINE"]
     wineserver = os.environ["WINESERVER"]
     os.environ.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", LC_ALL="C.UTF-8")
-    subprocess.run([wineserver, "-k"], stderr=subprocess.DEVNULL)
+    subprocess.run([wineserver, "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     subprocess.run([wineserver, "-p"], check=True)
     scanners = {"windows": [wine, windows], "linux": [linux]}
     with tempfile.TemporaryDirectory(prefix="lumisca-wine-bench-") as work:
@@ -113,7 +113,7 @@ def main():
         finally:
             for process in simulators:
                 process.terminate()
-            subprocess.run([wineserver, "-k"], stderr=subprocess.DEVNULL)
+            subprocess.run([wineserver, "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return 1 if lost else 0
 
 

@@ -29,7 +29,7 @@ simulators=()
 cleanup() {
     for pid in "${simulators[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait || true
-    "$WINESERVER" -k 2>/dev/null || true
+    "$WINESERVER" -k >/dev/null 2>&1 || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -48,7 +48,7 @@ start_simulator() { # HOST DEVICES_FILE
 }
 
 # A wineserver of this prefix left in another namespace would open the sockets there.
-"$WINESERVER" -k 2>/dev/null || true
+"$WINESERVER" -k >/dev/null 2>&1 || true
 "$WINESERVER" -p
 run_windows_scanner() {
     "$WINE" "$windows_scanner" "$@"
