@@ -39,18 +39,14 @@ CDeviceSightings& CDeviceSightings::GetInstance() {
     return sightings;
 }
 
-void CDeviceSightings::NameSource(int port, const std::string& source) {
-    std::lock_guard guard(lock);
-    sourceByPort[port] = source;
-}
-
 void CDeviceSightings::SetAskedAddresses(std::vector<std::uint32_t> addresses) {
     std::sort(addresses.begin(), addresses.end());
     std::lock_guard guard(lock);
     askedAddresses = std::move(addresses);
 }
 
-void CDeviceSightings::Note(const DeviceRecord& record, int port, std::int64_t now) {
+void CDeviceSightings::Note(const DeviceRecord& record, const std::string& source,
+                            std::int64_t now) {
     if ((record.nType != kMessageReply && record.nType != kMessageAlive) ||
         !IsAcceptedVendor(record.szVendor)) {
         return;
@@ -68,8 +64,7 @@ void CDeviceSightings::Note(const DeviceRecord& record, int port, std::int64_t n
     std::vector<RememberedDevice> one{sighting.device};
     NoteRememberedDevice(one, device);
     sighting.device = one.front();
-    const auto source = sourceByPort.find(port);
-    AddSource(sighting.sources, source != sourceByPort.end() ? source->second : std::string());
+    AddSource(sighting.sources, source);
     if (WasAsked(askedAddresses, device.address)) {
         AddSource(sighting.sources, kAskedDirectlySource);
     }

@@ -24,14 +24,12 @@ class CDeviceSightings {
 public:
     static CDeviceSightings& GetInstance();
 
-    // Names the search that listens on port ("broadcast", "SSDP from 198.18.0.1", ...).
-    void NameSource(int port, const std::string& source);
     // Addresses asked directly in the present search: their answers count as "asked directly"
     // too.
     void SetAskedAddresses(std::vector<std::uint32_t> addresses);
-    // A record handed over by the worker on port; only replies and alive announcements of the
-    // accepted vendors count.
-    void Note(const DeviceRecord& record, int port, std::int64_t now);
+    // A record handed over by the search named source ("broadcast", "SSDP from 198.18.0.1");
+    // only replies and alive announcements of the accepted vendors count.
+    void Note(const DeviceRecord& record, const std::string& source, std::int64_t now);
     // Entries from the remembered-devices file, not heard yet in this run.
     void Remember(const std::vector<RememberedDevice>& devices);
 
@@ -44,7 +42,6 @@ public:
 
 private:
     mutable std::mutex lock;
-    std::unordered_map<int, std::string> sourceByPort;
     std::vector<std::uint32_t> askedAddresses;  // sorted
     std::unordered_map<std::string, DeviceSighting> sightings;
 };

@@ -11,7 +11,6 @@
 #include "discovery/DeviceSightings.h"
 #include "discovery/Log.h"
 #include "discovery/RememberedDevices.h"
-#include "discovery/SearchDeviceThread.h"
 #include "discovery/SearchInterfaces.h"
 #include "discovery/UnicastAsking.h"
 #include "platform/system/PrivateFile.h"
@@ -51,11 +50,17 @@ const std::string& RememberedPath() {
     return state.rememberedPath;
 }
 
-std::string SourceName(const WorkerEntry& entry, std::size_t index) {
-    if (!entry.strKey.empty()) {
-        return "SSDP from " + entry.strKey;
+// How the program's tooltip names the search that heard a device.
+std::string SourceName(const ReplySource& source) {
+    switch (source.kind) {
+        case SearchKind::kBroadcast:
+            return "broadcast";
+        case SearchKind::kGroup:
+            return "SSDP";
+        case SearchKind::kInterface:
+            break;
     }
-    return index == 0 ? "broadcast" : "SSDP";
+    return "SSDP from " + std::string(source.localAddress);
 }
 
 }  // namespace
@@ -106,9 +111,6 @@ void StartExtraSearches() {
 
 void SendExtraSearches(const std::vector<WorkerEntry>& workers, const BroadcastDatagram& query) {
     CDeviceSightings& sightings = CDeviceSightings::GetInstance();
-    for (std::size_t i = 0; i < workers.size(); ++i) {
-        sightings.NameSource(workers[i].pWorker->Port(), SourceName(workers[i], i));
-    }
     std::vector<std::uint32_t> addresses = State().asked;
     // Remembered devices are asked through the interfaces the searches use only; addresses the
     // user named are asked wherever they are.
@@ -131,5 +133,5 @@ void StopExtraSearches() {
 
 void DispatchAndNoteFoundDevice(const DeviceRecord& record, const ReplySource& source) {
     DispatchFoundDevice(record, source);
-    CDeviceSightings::GetInstance().Note(record, source.port, Now());
+    CDeviceSightings::GetInstance().Note(record, SourceName(source), Now());
 }

@@ -73,6 +73,9 @@ TEST_F(ReachLan, TheQueryReachesEveryLocalNetwork) {
     EXPECT_TRUE(WaitUntil([] { return Listed(testlan::DeviceAddress(2)); }))
         << "the device on the second network did not answer";
     usleep(300 * 1000);
+    const auto sighting = CDeviceSightings::GetInstance().Find(testlan::DeviceAddress(2));
+    ASSERT_TRUE(sighting.has_value());
+    EXPECT_EQ(sighting->sources, std::vector<std::string>{"broadcast"});
     EXPECT_EQ(SimulatorCounters(*near, folder.File("near.counters"))["broadcast_queries"], 1);
     EXPECT_EQ(SimulatorCounters(*far, folder.File("far.counters"))["broadcast_queries"], 1);
     StopDiscovery();
