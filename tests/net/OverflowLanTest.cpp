@@ -133,7 +133,8 @@ protected:
             worker->Exit();
         }
         // Like the coordinator's, the worker is never destroyed (its thread is detached).
-        worker.release();
+        static auto* retired = new std::vector<std::unique_ptr<CSearchDeviceThread>>;
+        retired->push_back(std::move(worker));
     }
 
     long Searches() {
