@@ -99,6 +99,8 @@ TEST_F(MainDialogE2e, ShapedWindowCountsDownAndListsTheAnsweringDevices) {
     ASSERT_NE(window, 0u);
     const QRect frame = m_desktop.Geometry(window);
     EXPECT_EQ(frame.size(), QSize(328, 245));
+    // No window manager to place it: the window centres itself on the 800 x 600 screen.
+    EXPECT_EQ(frame.topLeft(), QPoint((800 - 328) / 2, (600 - 245) / 2));
 
     // From 10 down to 1, Refresh disabled all the while, then hidden text and Refresh enabled.
     QJsonObject done;

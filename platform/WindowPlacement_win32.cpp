@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/WindowPlacement.h"
-
 #include <QWidget>
+
+#include "platform/WindowPlacement.h"
 
 void LeavePlacementToWindowManager(QWidget* window) {
     if (!window || window->isVisible() || window->testAttribute(Qt::WA_Moved)) {
