@@ -45,14 +45,22 @@ struct LogSink {
     CLogFile file;
     std::string openPath;
 
+    void Close() {
+        file.Close();
+        openPath.clear();
+    }
+
     // Appends data to the file at path, opening (or opening again) as needed; nothing when
     // path is empty or cannot be opened.
     void WriteFile(const std::string& path, const char* data, std::size_t size) {
         if (path.empty()) {
-            file.Close();
+            Close();
             return;
         }
         if (path != openPath || !file.IsStillAt(path)) {
+            // Closed first: a removal of the old file completes then (Windows keeps a removed
+            // file that is open).
+            Close();
             file.Open(path);
             openPath = path;
         }
@@ -251,11 +259,9 @@ void SetLogFilePath(const char* path) {
     FlushLog();
     state.enabled.store(false, std::memory_order_release);
     {
-        // Let the old file go now, not at the next line: while it is held open Windows keeps
-        // its folder from being removed.
+        // Not held open past its time: a folder can then be removed (on Windows too).
         std::lock_guard sinkLock(state.sink.lock);
-        state.sink.file.Close();
-        state.sink.openPath.clear();
+        state.sink.Close();
     }
     std::lock_guard lock(state.lock);
     state.path.clear();

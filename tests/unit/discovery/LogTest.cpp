@@ -137,11 +137,6 @@ TEST_F(LogFileTest, LinesAreAppended) {
 }
 
 TEST_F(LogFileTest, MessageLengthLimits) {
-#ifdef _WIN32
-    // Windows' classic delete (Wine's too) keeps a removed file's name, and lets it be opened,
-    // until the log's handle to it is closed.
-    GTEST_SKIP() << "a removed file that the log holds open keeps its name here";
-#endif
     struct Case {
         std::size_t length;
         int result;
@@ -150,7 +145,9 @@ TEST_F(LogFileTest, MessageLengthLimits) {
     // too long; 1024 does not fit the message buffer. Nothing is ever cut.
     const Case cases[] = {{1006, 1}, {1007, 0}, {1023, 0}, {1024, 0}, {5000, 0}};
     for (const Case& c : cases) {
+        SetLogFilePath(nullptr);  // the writer holds the file open
         fs::remove(path);
+        SetLogFilePath(path.string().c_str());
         const std::string message(c.length, 'm');
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(WriteLog("%s", message.c_str()), c.result) << c.length;
