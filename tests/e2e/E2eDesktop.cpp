@@ -114,11 +114,15 @@ QList<qulonglong> CE2eDesktop::StackingOrder() const {
 }
 
 void CE2eDesktop::Click(int x, int y, int count) const {
+    // As a hand does, the pointer comes to the spot before it presses: from one pixel aside, so
+    // that the program sees a motion even when the pointer already rests there (a window that
+    // appeared under a resting pointer took no click from its close button without one).
     RunTool(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
-             QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"),
-             QString::number(count), QStringLiteral("--delay"), QStringLiteral("60"),
-             QStringLiteral("1")});
+            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x + 1),
+             QString::number(y), QStringLiteral("mousemove"), QStringLiteral("--sync"),
+             QString::number(x), QString::number(y), QStringLiteral("click"),
+             QStringLiteral("--repeat"), QString::number(count), QStringLiteral("--delay"),
+             QStringLiteral("60"), QStringLiteral("1")});
 }
 
 void CE2eDesktop::Key(const QString& keys) const {
