@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
+#include <unordered_set>
 
 #include <boost/asio/ip/address_v4.hpp>
 
@@ -28,8 +30,9 @@ CDeviceBook::CDeviceBook(std::vector<LocalInterface> interfaces)
 
 ScannedDevice& CDeviceBook::EntryFor(const DeviceRecord& record, ScanClock::time_point when) {
     const std::string address(RecordText(record.szIP));
-    auto [entry, added] = byAddress.try_emplace(address, ScannedFromRecord(record, when));
-    if (added) {
+    auto entry = byAddress.find(address);
+    if (entry == byAddress.end()) {
+        entry = byAddress.emplace(address, ScannedFromRecord(record, when)).first;
         lastArrival = std::max(lastArrival, when);
     }
     ScannedDevice& device = entry->second;
@@ -39,22 +42,30 @@ ScannedDevice& CDeviceBook::EntryFor(const DeviceRecord& record, ScanClock::time
 
 void CDeviceBook::NoteReply(const DeviceRecord& record, const HeardBy& source,
                             ScanClock::time_point when) {
-    std::lock_guard guard(lock);
-    ++news;
-    newsArrived.notify_all();
-    ScannedDevice& device = EntryFor(record, when);
-    device.lastSeen = std::max(device.lastSeen, when);
-    AddOnce(device.sources, source);
-    std::sort(device.sources.begin(), device.sources.end());
-    for (const std::string& name :
-         InterfacesOf(device.addresses.front(), source.localAddress, interfaces)) {
-        AddOnce(device.interfaces, name);
+    {
+        // Short: the receive threads wait for each other while one is here.
+        std::lock_guard guard(lock);
+        ++news;
+        ScannedDevice& device = EntryFor(record, when);
+        device.lastSeen = std::max(device.lastSeen, when);
+        const auto place = std::lower_bound(device.sources.begin(), device.sources.end(), source);
+        if (place == device.sources.end() || !(*place == source)) {
+            device.sources.insert(place, source);
+            // Only a source not seen before can add an interface.
+            for (const std::string& name :
+                 InterfacesOf(device.addresses.front(), source.localAddress, interfaces)) {
+                AddOnce(device.interfaces, name);
+            }
+        }
     }
+    newsArrived.notify_all();
 }
 
 void CDeviceBook::NoteRemoval() {
-    std::lock_guard guard(lock);
-    ++news;
+    {
+        std::lock_guard guard(lock);
+        ++news;
+    }
     newsArrived.notify_all();
 }
 
@@ -77,7 +88,7 @@ ScanClock::time_point CDeviceBook::LastArrival() {
 std::vector<ScannedDevice> CDeviceBook::Sync(const std::vector<DeviceRecord>& snapshot,
                                              ScanClock::time_point now) {
     std::lock_guard guard(lock);
-    std::unordered_map<std::string, ScannedDevice> listed;
+    std::unordered_set<std::string_view> listed;
     std::vector<ScannedDevice> devices;
     devices.reserve(snapshot.size());
     for (const DeviceRecord& record : snapshot) {
@@ -86,9 +97,9 @@ std::vector<ScannedDevice> CDeviceBook::Sync(const std::vector<DeviceRecord>& sn
             device.interfaces = InterfacesOf(device.addresses.front(), {}, interfaces);
         }
         devices.push_back(device);
-        listed.emplace(device.addresses.front(), device);
+        listed.insert(RecordText(record.szIP));
     }
-    byAddress = std::move(listed);
+    std::erase_if(byAddress, [&](const auto& entry) { return !listed.contains(entry.first); });
     return devices;
 }
 
@@ -124,17 +135,15 @@ std::vector<std::string> InterfacesOf(const std::string& address, const std::str
     return onNetwork.empty() ? owning : onNetwork;
 }
 
-std::vector<ScannedDevice> OnInterfaces(const std::vector<ScannedDevice>& devices,
+std::vector<ScannedDevice> OnInterfaces(std::vector<ScannedDevice> devices,
                                         const std::vector<std::string>& names) {
-    if (names.empty()) {
-        return devices;
+    if (!names.empty()) {
+        std::erase_if(devices, [&](const ScannedDevice& device) {
+            return std::find_first_of(device.interfaces.begin(), device.interfaces.end(),
+                                      names.begin(), names.end()) == device.interfaces.end();
+        });
     }
-    std::vector<ScannedDevice> on;
-    std::copy_if(devices.begin(), devices.end(), std::back_inserter(on), [&](const auto& device) {
-        return std::find_first_of(device.interfaces.begin(), device.interfaces.end(), names.begin(),
-                                  names.end()) != device.interfaces.end();
-    });
-    return on;
+    return devices;
 }
 
 std::vector<ScannedDevice> GroupByIdentity(const std::vector<ScannedDevice>& devices) {

@@ -59,7 +59,7 @@ std::vector<std::string> InterfacesOf(const std::string& address, const std::str
                                       const std::vector<LocalInterface>& interfaces);
 
 // The devices on one of the interfaces named (all of them when names is empty).
-std::vector<ScannedDevice> OnInterfaces(const std::vector<ScannedDevice>& devices,
+std::vector<ScannedDevice> OnInterfaces(std::vector<ScannedDevice> devices,
                                         const std::vector<std::string>& names);
 
 // One device per identity: entries with the same non-empty identity become the first of them,

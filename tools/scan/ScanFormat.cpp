@@ -115,15 +115,36 @@ std::string FormatDeviceTable(const std::vector<ScannedDevice>& devices) {
     return table;
 }
 
-std::string FormatDeviceJson(const std::vector<ScannedDevice>& devices) {
+void WriteDeviceJson(const std::vector<ScannedDevice>& devices,
+                     const std::function<void(std::string_view)>& write) {
     if (devices.empty()) {
-        return "[\n]\n";  // the form scripts have always read
+        write("[\n]\n");  // the form scripts have always read
+        return;
     }
-    nlohmann::json array = nlohmann::json::array();
-    for (const ScannedDevice& device : devices) {
-        array.push_back(DeviceJson(device));
+    // One device at a time, laid out as one dump of the whole array would lay it out: each
+    // object one level in. Strings hold no raw line ends, so every line end starts a line.
+    const std::string indent(kJsonIndent, ' ');
+    write("[\n");
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const std::string object = DeviceJson(devices[i]).dump(kJsonIndent);
+        std::string element = indent;
+        element.reserve(object.size() * 5 / 4);
+        for (const char c : object) {
+            element += c;
+            if (c == '\n') {
+                element += indent;
+            }
+        }
+        element += i + 1 < devices.size() ? ",\n" : "\n";
+        write(TerminalSafeJson(element));
     }
-    return TerminalSafeJson(array.dump(kJsonIndent)) + '\n';
+    write("]\n");
+}
+
+std::string FormatDeviceJson(const std::vector<ScannedDevice>& devices) {
+    std::string json;
+    WriteDeviceJson(devices, [&](std::string_view part) { json += part; });
+    return json;
 }
 
 std::string FormatChangeLine(std::string_view change, const ScannedDevice& device) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ std::string FormatDeviceTable(const std::vector<ScannedDevice>& devices);
 // source and the README). Texts are kept whole; what a terminal would act on (see
 // ActsOnTerminal) is written as a \uXXXX escape.
 std::string FormatDeviceJson(const std::vector<ScannedDevice>& devices);
+// The same document, handed to write one device at a time, so that no copy of the whole of it
+// is ever held.
+void WriteDeviceJson(const std::vector<ScannedDevice>& devices,
+                     const std::function<void(std::string_view)>& write);
 
 // One line (without line end) describing a device for the watch output, e.g.
 // "added   198.18.0.10  host=nas1 product=P1 vendor=KAVEM id=A1".

@@ -127,13 +127,22 @@ void CScanRun::Wait() {
 }
 
 void CScanRun::Finish() {
-    const std::vector<ScannedDevice> listed = Listed();
+    std::vector<ScannedDevice> devices = Listed();
     StopDiscovery();
     if (options.watch && options.json) {
         return;
     }
-    const std::vector<ScannedDevice> devices = options.byDevice ? GroupByIdentity(listed) : listed;
-    Print(out, options.json ? FormatDeviceJson(devices) : FormatDeviceTable(devices));
+    if (options.byDevice) {
+        devices = GroupByIdentity(devices);
+    }
+    if (options.json) {
+        WriteDeviceJson(devices, [this](std::string_view part) {
+            std::fwrite(part.data(), 1, part.size(), out);
+        });
+        std::fflush(out);
+    } else {
+        Print(out, FormatDeviceTable(devices));
+    }
 }
 
 std::vector<ScannedDevice> CScanRun::Listed() {

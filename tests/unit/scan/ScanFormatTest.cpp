@@ -194,6 +194,30 @@ TEST(ScanFormat, JsonReadsBackWithEveryField) {
     EXPECT_EQ(array[1]["host"], "nas1");
 }
 
+TEST(ScanFormat, JsonIsLaidOutAsOneDumpOfTheWholeArray) {
+    // Written one device at a time, the document keeps the layout scripts have read: that of
+    // the whole array dumped at once, nested arrays and objects included.
+    ScannedDevice device = ScannedFromRecord(MakeScanRecord(kNas));
+    device.addresses.push_back("198.18.2.10");
+    device.sources = {{"group", ""}, {"interface", "198.18.0.1"}};
+    device.interfaces = {"lan0", "lan1"};
+    ScannedDevice bare = ScannedFromRecord(MakeScanRecord(kLongNas));
+    bare.addresses.clear();
+    for (const std::vector<ScannedDevice>& devices :
+         {std::vector{device}, std::vector{device, bare, device}}) {
+        const std::string json = FormatDeviceJson(devices);
+        EXPECT_EQ(json, nlohmann::json::parse(json).dump(4) + "\n");
+        std::string parts;
+        std::size_t writes = 0;
+        WriteDeviceJson(devices, [&](std::string_view part) {
+            parts += part;
+            ++writes;
+        });
+        EXPECT_EQ(parts, json);
+        EXPECT_EQ(writes, devices.size() + 2);
+    }
+}
+
 TEST(ScanFormat, JsonOfNoDevicesIsAnEmptyArray) {
     const nlohmann::json array = nlohmann::json::parse(FormatDeviceJson({}));
     ASSERT_TRUE(array.is_array());
