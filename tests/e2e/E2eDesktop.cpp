@@ -8,11 +8,18 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "tests/e2e/ProcessEnd.h"
 
 namespace {
 
 constexpr int kServerStartMs = 10000;
+// Display numbers of the tests: spread by the process id, far from the desktop's own :0.
+constexpr int kFirstDisplay = 200;
+constexpr int kDisplayRange = 700;
+// A server that cannot start on this many numbers will not start on others.
+constexpr int kAttempts = 20;
 
 }  // namespace
 
@@ -30,28 +37,46 @@ CE2eDesktop::~CE2eDesktop() {
 }
 
 bool CE2eDesktop::Start() {
-    // The server takes the first free display itself and, once it accepts clients, writes its
-    // number to the descriptor -displayfd names: here its standard output. Parallel test
-    // processes thus never race for a number, and a server that dies is seen at once.
+    // Each test process tries display numbers of its own rather than letting every server take
+    // the lowest free one: a server that ends removes its socket file by name, and when another
+    // had just taken the same number, that one lost its socket file (the program, in a network
+    // namespace of its own, reaches the server only through that file, not through the abstract
+    // socket the tools in this namespace use). A number already taken makes the server end at
+    // once, and the next is tried.
+    for (int i = 0; i < kAttempts; ++i) {
+        const int number = kFirstDisplay + (getpid() + i) % kDisplayRange;
+        if (StartServer(number)) {
+            m_strDisplay = QStringLiteral(":%1").arg(number);
+            return true;
+        }
+    }
+    std::fprintf(stderr, "e2e: Xvfb started on none of %d display numbers\n", kAttempts);
+    return false;
+}
+
+bool CE2eDesktop::StartServer(int number) {
+    // Once it accepts clients, the server writes its number to the descriptor -displayfd
+    // names: here its standard output.
     m_pServer = std::make_unique<QProcess>();
     m_pServer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_pServer->start(QStringLiteral("Xvfb"),
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                      QStringLiteral("0"), QStringLiteral("800x600x24"),
-                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    m_pServer->start(
+        QStringLiteral("Xvfb"),
+        {QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
+         QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
+         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QDeadlineTimer deadline(kServerStartMs);
     QByteArray told;
     while (!told.contains('\n') && m_pServer->waitForReadyRead(deadline.remainingTime())) {
         told += m_pServer->readAllStandardOutput();
     }
-    bool isNumber = false;
-    const int number = told.trimmed().toInt(&isNumber);
-    if (told.contains('\n') && isNumber) {
-        m_strDisplay = QStringLiteral(":%1").arg(number);
+    if (told.trimmed() == QByteArray::number(number)) {
         return true;
     }
-    std::fprintf(stderr, "e2e: Xvfb gave no display within %d ms: %s\n", kServerStartMs,
+    std::fprintf(stderr, "e2e: Xvfb :%d gave no display within %d ms: %s\n", number, kServerStartMs,
                  qPrintable(DescribeEnd(*m_pServer)));
+    m_pServer->kill();
+    m_pServer->waitForFinished();
+    m_pServer.reset();
     return false;
 }
 

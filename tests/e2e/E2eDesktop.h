@@ -36,6 +36,9 @@ public:
                     int timeoutMs = 10000) const;
 
 private:
+    // Starts Xvfb on display number, true once it accepts clients.
+    bool StartServer(int number);
+
     QString m_strDisplay;
     std::unique_ptr<QProcess> m_pServer;
 };
