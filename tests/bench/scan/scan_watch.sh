@@ -103,8 +103,15 @@ first_query_us() { # H
     echo $first
 }
 
-# Each line of standard input, behind its arrival time in microseconds.
-stamp_lines() { while IFS= read -r line; do echo "$(now_us) $line"; done; }
+# Each line of standard input, behind its arrival time in microseconds (read without a
+# subshell: a fork per line would add its own milliseconds to every figure).
+stamp_lines() {
+    local line t
+    while IFS= read -r line; do
+        t=$EPOCHREALTIME
+        echo "${t/./} $line"
+    done
+}
 
 # Milliseconds from the first query to the first and to the Nth line matching PATTERN.
 line_times() { # FILE PATTERN N T0_US
@@ -120,6 +127,9 @@ median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
 per_spread=$((devices / spread_hosts))
 : >"$work/figures"
 for ((run = 1; run <= runs; run++)); do
+    # Every run from the same start: without this, the crowd of the run before is remembered
+    # and asked directly (256 addresses, paced), which no other run has to wait for.
+    program "$scanner" --forget >/dev/null 2>&1
     # watch: ours, then the peer, each against simulators of its own
     start_simulators $spread_hosts $per_spread 0
     program timeout -s INT 3 "$scanner" --watch 2>/dev/null | stamp_lines >"$work/ours" || true
