@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr std::size_t kUsualSources = 3;
+
 template <typename T>
 void AddOnce(std::vector<T>& list, const T& item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) {
@@ -33,6 +35,8 @@ ScannedDevice& CDeviceBook::EntryFor(const DeviceRecord& record, ScanClock::time
     auto entry = byAddress.find(address);
     if (entry == byAddress.end()) {
         entry = byAddress.emplace(address, ScannedFromRecord(record, when)).first;
+        // Room for the usual searches (broadcast, group, one interface) at once.
+        entry->second.sources.reserve(kUsualSources);
         lastArrival = std::max(lastArrival, when);
     }
     ScannedDevice& device = entry->second;

@@ -18,7 +18,8 @@ struct HeardBy {
     bool operator==(const HeardBy&) const = default;
     // Broadcast, then group, then interface by address: the same order in every run.
     bool operator<(const HeardBy& other) const {
-        return std::pair(Rank(), localAddress) < std::pair(other.Rank(), other.localAddress);
+        const int rank = Rank(), otherRank = other.Rank();
+        return rank != otherRank ? rank < otherRank : localAddress < other.localAddress;
     }
     int Rank() const { return search == "broadcast" ? 0 : search == "group" ? 1 : 2; }
 };
