@@ -34,6 +34,7 @@ constexpr QPoint kEmptyListPart(60, 182);
 constexpr QPoint kLogIn(57, 221);
 constexpr QPoint kRefresh(166, 221);
 constexpr QPoint kMyStorage(267, 221);
+constexpr QPoint kCloseButton(305, 15);
 
 constexpr int kWindowTimeoutMs = 20000;
 // Ten ticks of a second, and room for a slow machine.
@@ -285,9 +286,8 @@ TEST_F(MainDialogE2e, NoHelperOutlivesTheProgramWithoutASessionBus) {
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(m_session.WaitForTrace([](const QJsonObject& l) { return l["event"] == "paint"; },
                                        kWindowTimeoutMs));
-    ClickClient(window, kEmptyListPart);
-    m_desktop.Key("Escape");
-    ASSERT_TRUE(m_pProgram->waitForFinished(10000));
+    ClickClient(window, kCloseButton);
+    ASSERT_TRUE(m_pProgram->waitForFinished(10000)) << "the close button did not end it";
     QThread::msleep(500);
     // Every process left in the program's host, by name.
     QProcess* left = m_session.StartInHost(
