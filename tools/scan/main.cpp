@@ -53,6 +53,9 @@ std::string ReadAskedAddresses(const std::vector<std::string>& specs,
 
 // Empty when every --interface names an interface that is up with an IPv4 address.
 std::string CheckInterfaces(const std::vector<std::string>& names) {
+    if (names.empty()) {
+        return {};  // no look at the interfaces before the search is needed
+    }
     const LocalInterfaceList local = ListLocalInterfaces();
     const std::vector<std::string> missing = UnsearchableInterfaces(names, local.interfaces);
     if (missing.empty()) {
