@@ -37,12 +37,9 @@ CE2eDesktop::~CE2eDesktop() {
 }
 
 bool CE2eDesktop::Start() {
-    // Each test process tries display numbers of its own rather than letting every server take
-    // the lowest free one: a server that ends removes its socket file by name, and when another
-    // had just taken the same number, that one lost its socket file (the program, in a network
-    // namespace of its own, reaches the server only through that file, not through the abstract
-    // socket the tools in this namespace use). A number already taken makes the server end at
-    // once, and the next is tried.
+    // Each test process tries display numbers of its own, so that the servers of parallel
+    // tests do not all crowd onto the lowest free numbers. A number already taken makes the
+    // server end at once, and the next is tried.
     for (int i = 0; i < kAttempts; ++i) {
         const int number = kFirstDisplay + (getpid() + i) % kDisplayRange;
         if (StartServer(number)) {
@@ -56,14 +53,16 @@ bool CE2eDesktop::Start() {
 
 bool CE2eDesktop::StartServer(int number) {
     // Once it accepts clients, the server writes its number to the descriptor -displayfd
-    // names: here its standard output.
+    // names: here its standard output. -noreset: by default the server resets when its last
+    // client leaves, and a program started in that moment (a test's second start, once the
+    // first has ended) could not connect.
     m_pServer = std::make_unique<QProcess>();
     m_pServer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_pServer->start(
         QStringLiteral("Xvfb"),
         {QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
          QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
-         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     QDeadlineTimer deadline(kServerStartMs);
     QByteArray told;
     while (!told.contains('\n') && m_pServer->waitForReadyRead(deadline.remainingTime())) {

@@ -84,4 +84,18 @@ TEST_F(E2eHarness, EachDesktopGetsADisplayOfItsOwn) {
     }
 }
 
+// The server does not reset when its last client leaves: a program started in that moment
+// could not connect (a test's second start after the first had ended), and a reset drops
+// what the root window holds, as seen here.
+TEST_F(E2eHarness, ServerKeepsItsStateWhenTheLastClientLeaves) {
+    CE2eDesktop desktop;
+    ASSERT_TRUE(desktop.Start());
+    const QString name = QStringLiteral("_LUMISCA_E2E_KEPT");
+    desktop.RunTool(QStringLiteral("xprop"),
+                    {QStringLiteral("-root"), QStringLiteral("-f"), name, QStringLiteral("8s"),
+                     QStringLiteral("-set"), name, QStringLiteral("kept")});
+    EXPECT_TRUE(desktop.RunTool(QStringLiteral("xprop"), {QStringLiteral("-root"), name})
+                    .contains(QStringLiteral("\"kept\"")));
+}
+
 }  // namespace
