@@ -6,7 +6,7 @@
 
 #include <boost/asio/ip/address_v4.hpp>
 
-#include "discovery/AddressSpec.h"
+#include "discovery/AddressTargets.h"
 #include "discovery/DeviceHandOver.h"
 #include "discovery/DeviceSightings.h"
 #include "discovery/Log.h"

@@ -162,11 +162,11 @@ void AddOptions(CLI::App& app, ScanOptions& options) {
                  "answered from, instead of one per address. The --watch changes stay one per "
                  "address.");
     app.add_option("--address", options.addresses,
-                   "Also ask SPEC directly, by unicast (the query and the M-SEARCH), to find "
+                   "Also ask TARGET directly, by unicast (the query and the M-SEARCH), to find "
                    "devices on other subnets and across VPNs: an IPv4 address, a host name "
                    "(resolved once) or a range up to a /16 such as 198.18.0.0/24. Repeatable. "
                    "The asking is paced (see --rate); the wait of --timeout starts after it.")
-        ->type_name("SPEC")
+        ->type_name("TARGET")
         ->allow_extra_args(false)
         ->take_all();
     app.add_option("--rate", options.rate,

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "discovery/AddressSpec.h"
+#include "discovery/AddressTargets.h"
 #include "discovery/DeviceRegistry.h"
 #include "discovery/DirectedBroadcast.h"
 #include "discovery/ExtraSearches.h"
@@ -40,10 +40,10 @@ int UsageError(const std::string& error) {
 }
 
 // The addresses of every --address, each once; empty error on success.
-std::string ReadAskedAddresses(const std::vector<std::string>& specs,
+std::string ReadAskedAddresses(const std::vector<std::string>& targets,
                                std::vector<std::uint32_t>& addresses) {
-    for (const std::string& spec : specs) {
-        if (std::string error = AddAddressSpec(spec, addresses); !error.empty()) {
+    for (const std::string& target : targets) {
+        if (std::string error = AddAddressTarget(target, addresses); !error.empty()) {
             return "invalid --address: " + error;
         }
     }

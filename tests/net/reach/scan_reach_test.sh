@@ -59,11 +59,11 @@ check "--forget exits 0" [ "$status" -eq 0 ]
 "$scanner" --timeout 1 >"$work/forgotten.txt" 2>/dev/null
 check "after --forget nothing is asked" [ "$(listed "$work/forgotten.txt")" = "" ]
 
-for spec in "no-such-host.invalid" "198.18.0.0/15" "198.18.1.300" "bad name"; do
+for target in "no-such-host.invalid" "198.18.0.0/15" "198.18.1.300" "bad name"; do
     status=0
-    "$scanner" --address "$spec" --timeout 0 >/dev/null 2>"$work/bad.txt" || status=$?
-    check "--address '$spec' exits 2" [ "$status" -eq 2 ]
-    check "--address '$spec' says why" grep -q "invalid --address: '$spec'" "$work/bad.txt"
+    "$scanner" --address "$target" --timeout 0 >/dev/null 2>"$work/bad.txt" || status=$?
+    check "--address '$target' exits 2" [ "$status" -eq 2 ]
+    check "--address '$target' says why" grep -q "invalid --address: '$target'" "$work/bad.txt"
 done
 
 cat "$work/range.txt"

@@ -2,7 +2,7 @@
 // Only names that the hosts file resolves: nothing here asks a name server.
 #include <gtest/gtest.h>
 
-#include "discovery/AddressSpec.h"
+#include "discovery/AddressTargets.h"
 
 namespace {
 
@@ -10,9 +10,9 @@ std::uint32_t A(unsigned a, unsigned b, unsigned c, unsigned d) {
     return a << 24 | b << 16 | c << 8 | d;
 }
 
-TEST(AddressSpec, AGoodSpecGivesItsAddresses) {
+TEST(AddressTargets, AGoodTargetGivesItsAddresses) {
     struct Case {
-        const char* spec;
+        const char* target;
         std::size_t count;
         std::uint32_t first;
         std::uint32_t last;
@@ -27,16 +27,16 @@ TEST(AddressSpec, AGoodSpecGivesItsAddresses) {
              Case{"localhost", 1, A(127, 0, 0, 1), A(127, 0, 0, 1)},
          }) {
         std::vector<std::uint32_t> addresses;
-        EXPECT_EQ(AddAddressSpec(c.spec, addresses), "") << c.spec;
-        ASSERT_EQ(addresses.size(), c.count) << c.spec;
-        EXPECT_EQ(addresses.front(), c.first) << c.spec;
-        EXPECT_EQ(addresses.back(), c.last) << c.spec;
+        EXPECT_EQ(AddAddressTarget(c.target, addresses), "") << c.target;
+        ASSERT_EQ(addresses.size(), c.count) << c.target;
+        EXPECT_EQ(addresses.front(), c.first) << c.target;
+        EXPECT_EQ(addresses.back(), c.last) << c.target;
     }
 }
 
-TEST(AddressSpec, ABadSpecIsRefusedWithItsReasonAndAddsNothing) {
+TEST(AddressTargets, ABadTargetIsRefusedWithItsReasonAndAddsNothing) {
     struct Case {
-        const char* spec;
+        const char* target;
         const char* reason;
     };
     for (const Case& c : {
@@ -56,24 +56,25 @@ TEST(AddressSpec, ABadSpecIsRefusedWithItsReasonAndAddsNothing) {
              Case{"1.2.3", "not an IPv4 address"},
          }) {
         std::vector<std::uint32_t> addresses = {A(198, 18, 9, 9)};
-        const std::string error = AddAddressSpec(c.spec, addresses);
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.spec << ": " << error;
-        EXPECT_NE(error.find(std::string("'") + c.spec + "'"), std::string::npos) << error;
-        EXPECT_EQ(addresses, (std::vector<std::uint32_t>{A(198, 18, 9, 9)})) << c.spec;
+        const std::string error = AddAddressTarget(c.target, addresses);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.target << ": " << error;
+        EXPECT_NE(error.find(std::string("'") + c.target + "'"), std::string::npos) << error;
+        EXPECT_EQ(addresses, (std::vector<std::uint32_t>{A(198, 18, 9, 9)})) << c.target;
     }
 }
 
-TEST(AddressSpec, TooManyAddressesInAllAreRefused) {
+TEST(AddressTargets, TooManyAddressesInAllAreRefused) {
     std::vector<std::uint32_t> addresses;
-    for (const char* spec : {"198.18.0.0/16", "198.19.0.0/16", "198.20.0.0/16", "198.21.0.0/16"}) {
-        ASSERT_EQ(AddAddressSpec(spec, addresses), "") << spec;
+    for (const char* target :
+         {"198.18.0.0/16", "198.19.0.0/16", "198.20.0.0/16", "198.21.0.0/16"}) {
+        ASSERT_EQ(AddAddressTarget(target, addresses), "") << target;
     }
     const std::size_t before = addresses.size();
-    EXPECT_NE(AddAddressSpec("198.22.0.0/24", addresses).find("too many"), std::string::npos);
+    EXPECT_NE(AddAddressTarget("198.22.0.0/24", addresses).find("too many"), std::string::npos);
     EXPECT_EQ(addresses.size(), before);
 }
 
-TEST(AddressSpec, RepeatsAreRemovedInTheOrderFirstNamed) {
+TEST(AddressTargets, RepeatsAreRemovedInTheOrderFirstNamed) {
     std::vector<std::uint32_t> addresses = {5, 3, 5, 1, 3, 7};
     RemoveRepeatedAddresses(addresses);
     EXPECT_EQ(addresses, (std::vector<std::uint32_t>{5, 3, 1, 7}));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "discovery/AddressSpec.h"
+#include "discovery/AddressTargets.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,20 +27,20 @@ bool ReadAddress(const std::string& text, std::uint32_t& address) {
     return true;
 }
 
-std::string AddRange(const std::string& spec, std::size_t slash,
+std::string AddRange(const std::string& target, std::size_t slash,
                      std::vector<std::uint32_t>& addresses) {
-    const std::string base = spec.substr(0, slash);
-    const std::string prefixText = spec.substr(slash + 1);
+    const std::string base = target.substr(0, slash);
+    const std::string prefixText = target.substr(slash + 1);
     std::uint32_t address = 0;
     int prefix = -1;
     const auto [end, ec] =
         std::from_chars(prefixText.data(), prefixText.data() + prefixText.size(), prefix);
     if (!ReadAddress(base, address) || ec != std::errc() ||
         end != prefixText.data() + prefixText.size() || prefix < 0 || prefix > 32) {
-        return "'" + spec + "' is not a range of the form ADDRESS/PREFIX (e.g. 198.18.0.0/24)";
+        return "'" + target + "' is not a range of the form ADDRESS/PREFIX (e.g. 198.18.0.0/24)";
     }
     if (prefix < kWidestAddressPrefix) {
-        return "'" + spec + "' is larger than a /16 (at most 65536 addresses)";
+        return "'" + target + "' is larger than a /16 (at most 65536 addresses)";
     }
     const std::uint32_t mask = prefix == 0 ? 0 : ~std::uint32_t{0} << (32 - prefix);
     const std::uint64_t first = address & mask;
@@ -91,22 +91,22 @@ std::string AddHostName(const std::string& name, std::vector<std::uint32_t>& add
 
 }  // namespace
 
-std::string AddAddressSpec(const std::string& spec, std::vector<std::uint32_t>& addresses) {
+std::string AddAddressTarget(const std::string& target, std::vector<std::uint32_t>& addresses) {
     const std::size_t before = addresses.size();
     std::string error;
     std::uint32_t address = 0;
-    if (const std::size_t slash = spec.find('/'); slash != std::string::npos) {
-        error = AddRange(spec, slash, addresses);
-    } else if (ReadAddress(spec, address)) {
+    if (const std::size_t slash = target.find('/'); slash != std::string::npos) {
+        error = AddRange(target, slash, addresses);
+    } else if (ReadAddress(target, address)) {
         addresses.push_back(address);
-    } else if (LooksNumeric(spec)) {
+    } else if (LooksNumeric(target)) {
         // Never handed to the resolver, which would ask a name server for it.
-        error = "'" + spec + "' is not an IPv4 address (four numbers 0 to 255, e.g. 198.18.4.20)";
+        error = "'" + target + "' is not an IPv4 address (four numbers 0 to 255, e.g. 198.18.4.20)";
     } else {
-        error = AddHostName(spec, addresses);
+        error = AddHostName(target, addresses);
     }
     if (error.empty() && addresses.size() > kMaxAskedAddresses) {
-        error = "too many addresses to ask with '" + spec + "' (at most " +
+        error = "too many addresses to ask with '" + target + "' (at most " +
                 std::to_string(kMaxAskedAddresses) + " in all)";
     }
     if (!error.empty()) {

@@ -13,9 +13,9 @@ inline constexpr int kWidestAddressPrefix = 16;
 // All ranges together: four /16s.
 inline constexpr std::size_t kMaxAskedAddresses = 4 * 65536;
 
-// Appends spec's addresses to addresses (a range without its network and broadcast address,
-// unless it is a /31 or /32). Empty on success, else a message for the user naming spec.
-std::string AddAddressSpec(const std::string& spec, std::vector<std::uint32_t>& addresses);
+// Appends target's addresses to addresses (a range without its network and broadcast address,
+// unless it is a /31 or /32). Empty on success, else a message for the user naming target.
+std::string AddAddressTarget(const std::string& target, std::vector<std::uint32_t>& addresses);
 
 // Every address once, in the order first named.
 void RemoveRepeatedAddresses(std::vector<std::uint32_t>& addresses);
