@@ -36,13 +36,13 @@ void PrintSearchProblem(const std::string& line) {
 
 QString StartupFailureMessage(int languageIndex) {
     switch (languageIndex) {
-        case LANGUAGE_CHINESE_SIMPLIFIED:
+        case kLanguageChineseSimplified:
             return QStringLiteral("创建配置文件失败!");
-        case LANGUAGE_CHINESE_TRADITIONAL:
+        case kLanguageChineseTraditional:
             return QStringLiteral("創建配置文件失敗!");
-        case LANGUAGE_JAPANESE:
+        case kLanguageJapanese:
             return QStringLiteral("設定ファイルの作成に失敗しました!");
-        case LANGUAGE_GERMAN:
+        case kLanguageGerman:
             return QStringLiteral("Fehler beim Erstellen der Konfigurationsdatei!");
         default:
             return QStringLiteral("Failed to create the configuration file!");

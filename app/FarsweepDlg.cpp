@@ -37,12 +37,12 @@ namespace {
 constexpr int32_t kDialogId = 201;
 constexpr char16_t kLayoutVariant[] = u"Standard";
 
-constexpr int32_t CTRL_CLOSE = 2103;
-constexpr int32_t CTRL_DEVICE_LIST = 2105;
-constexpr int32_t CTRL_WAIT_TEXT = 2106;
-constexpr int32_t CTRL_LOG_IN = 2107;
-constexpr int32_t CTRL_REFRESH = 2108;
-constexpr int32_t CTRL_STORAGE = 2109;
+constexpr int32_t kCloseButtonId = 2103;
+constexpr int32_t kDeviceListId = 2105;
+constexpr int32_t kWaitTextId = 2106;
+constexpr int32_t kLogInButtonId = 2107;
+constexpr int32_t kRefreshButtonId = 2108;
+constexpr int32_t kStorageButtonId = 2109;
 
 struct DeviceColumn {
     const char16_t* titleKey;
@@ -73,7 +73,7 @@ void Apply(QWidget* control, Change change, void (QWidget::*set)(bool)) {
 }  // namespace
 
 QString WaitCountdownText(const QString& message, int32_t seconds, int languageIndex) {
-    if (languageIndex == LANGUAGE_JAPANESE) {
+    if (languageIndex == kLanguageJapanese) {
         return message + QString::number(seconds);
     }
     return message + u' ' + QString::number(seconds) + QStringLiteral("s...");
@@ -117,15 +117,15 @@ void CFarsweepDlg::CreateLayoutCtrls() {
 }
 
 void CFarsweepDlg::BindLayoutCtrls() {
-    m_pDeviceList = dynamic_cast<CStandardListCtrl*>(FindListCtrl(CTRL_DEVICE_LIST));
+    m_pDeviceList = dynamic_cast<CStandardListCtrl*>(FindListCtrl(kDeviceListId));
     if (m_pDeviceList) {
         CDeviceRowExtras::Install(*m_pDeviceList);
     }
-    m_pWaitText = FindStaticCtrl(CTRL_WAIT_TEXT);
-    m_pCloseButton = FindButtonCtrl(CTRL_CLOSE);
-    m_pLogInButton = FindButtonCtrl(CTRL_LOG_IN);
-    m_pRefreshButton = FindButtonCtrl(CTRL_REFRESH);
-    m_pStorageButton = FindButtonCtrl(CTRL_STORAGE);
+    m_pWaitText = FindStaticCtrl(kWaitTextId);
+    m_pCloseButton = FindButtonCtrl(kCloseButtonId);
+    m_pLogInButton = FindButtonCtrl(kLogInButtonId);
+    m_pRefreshButton = FindButtonCtrl(kRefreshButtonId);
+    m_pStorageButton = FindButtonCtrl(kStorageButtonId);
     for (CBasicButton* button :
          {m_pCloseButton, m_pLogInButton, m_pRefreshButton, m_pStorageButton}) {
         if (button) {
@@ -275,9 +275,9 @@ void CFarsweepDlg::OnRefresh() {
     m_pDeviceList->DeleteAllItems();
     CDeviceRegistry::GetInstance().Clear();
     m_sendSearch();
-    ShowWaitCountdown(WAIT_TICKS);
+    ShowWaitCountdown(kWaitTicks);
     SetUiState(UI_SEARCHING);
-    m_waitTimer.start(WAIT_TIMER_PERIOD_MS, this);
+    m_waitTimer.start(kWaitTimerPeriodMs, this);
 }
 
 void CFarsweepDlg::timerEvent(QTimerEvent* event) {
@@ -293,14 +293,14 @@ void CFarsweepDlg::OnTimer(int timerId) {
     if (timerId != WAIT_TIMER_ID) {
         return;
     }
-    if (m_nWaitTick == WAIT_TICKS) {
+    if (m_nWaitTick == kWaitTicks) {
         m_waitTimer.stop();
         m_nWaitTick = 1;
         SetUiState(UI_SEARCH_DONE);
         return;
     }
     UpdateDeviceList();
-    ShowWaitCountdown(WAIT_TICKS - m_nWaitTick);
+    ShowWaitCountdown(kWaitTicks - m_nWaitTick);
     ++m_nWaitTick;
 }
 
@@ -309,16 +309,16 @@ void CFarsweepDlg::OnCommand(unsigned message, int ctrlId) {
         return;
     }
     switch (ctrlId) {
-        case CTRL_CLOSE:
+        case kCloseButtonId:
             OnCloseButton();
             break;
-        case CTRL_LOG_IN:
+        case kLogInButtonId:
             OnLogIn();
             break;
-        case CTRL_REFRESH:
+        case kRefreshButtonId:
             OnRefresh();
             break;
-        case CTRL_STORAGE:
+        case kStorageButtonId:
             OnMyStorage();
             break;
         default:

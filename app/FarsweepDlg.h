@@ -27,8 +27,8 @@ enum UiState : int {
 
 // The search countdown: a tick a second, ten ticks after each Refresh.
 inline constexpr int WAIT_TIMER_ID = 1;
-inline constexpr int WAIT_TIMER_PERIOD_MS = 1000;
-inline constexpr int32_t WAIT_TICKS = 10;
+inline constexpr int kWaitTimerPeriodMs = 1000;
+inline constexpr int32_t kWaitTicks = 10;
 
 // The waiting text: "message 10s...", or "message10" in Japanese.
 QString WaitCountdownText(const QString& message, int32_t seconds, int languageIndex);

@@ -11,13 +11,13 @@ namespace {
 
 QString QtTranslationName(int languageIndex) {
     switch (languageIndex) {
-        case LANGUAGE_CHINESE_SIMPLIFIED:
+        case kLanguageChineseSimplified:
             return QStringLiteral("qtbase_zh_CN");
-        case LANGUAGE_CHINESE_TRADITIONAL:
+        case kLanguageChineseTraditional:
             return QStringLiteral("qtbase_zh_TW");
-        case LANGUAGE_JAPANESE:
+        case kLanguageJapanese:
             return QStringLiteral("qtbase_ja");
-        case LANGUAGE_GERMAN:
+        case kLanguageGerman:
             return QStringLiteral("qtbase_de");
         default:
             return QString();

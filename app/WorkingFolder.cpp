@@ -30,11 +30,11 @@ constexpr PictureFile kPictureFiles[] = {
 
 uint16_t LayoutResourceId(int languageIndex) {
     switch (languageIndex) {
-        case LANGUAGE_CHINESE_SIMPLIFIED:
+        case kLanguageChineseSimplified:
             return 149;
-        case LANGUAGE_CHINESE_TRADITIONAL:
+        case kLanguageChineseTraditional:
             return 151;
-        case LANGUAGE_JAPANESE:
+        case kLanguageJapanese:
             return 159;
         default:
             return 150;

@@ -6,7 +6,6 @@
 
 CDatagramPacer::CDatagramPacer(double datagramsPerSecond, Clock::time_point start)
     : interval(std::chrono::seconds(1) / std::clamp(datagramsPerSecond, 1.0, kMaxRate)),
-      // Five milliseconds' worth, at least one.
       burst(std::max<std::int64_t>(
           1, static_cast<std::int64_t>(std::chrono::milliseconds(5) / interval))),
       next(start.time_since_epoch().count()) {}

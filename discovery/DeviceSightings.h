@@ -46,5 +46,4 @@ private:
     std::unordered_map<std::string, DeviceSighting> sightings;
 };
 
-// The source label of asked addresses.
 inline constexpr const char* kAskedDirectlySource = "asked directly";

@@ -9,18 +9,18 @@
 // a Windows language id (primary language in the low 10 bits, sub-language above).
 
 enum LanguageIndex : int {
-    LANGUAGE_ENGLISH = 1,
-    LANGUAGE_CHINESE_SIMPLIFIED = 2,
-    LANGUAGE_CHINESE_TRADITIONAL = 3,
-    LANGUAGE_JAPANESE = 4,
-    LANGUAGE_GERMAN = 5,
-    LANGUAGE_FRENCH = 6,
-    LANGUAGE_RUSSIAN = 7,
-    LANGUAGE_KOREAN = 8,
-    LANGUAGE_PORTUGUESE = 9,
-    LANGUAGE_SPANISH = 10,
-    LANGUAGE_ITALIAN = 11,
-    LANGUAGE_DUTCH = 12,
+    kLanguageEnglish = 1,
+    kLanguageChineseSimplified = 2,
+    kLanguageChineseTraditional = 3,
+    kLanguageJapanese = 4,
+    kLanguageGerman = 5,
+    kLanguageFrench = 6,
+    kLanguageRussian = 7,
+    kLanguageKorean = 8,
+    kLanguagePortuguese = 9,
+    kLanguageSpanish = 10,
+    kLanguageItalian = 11,
+    kLanguageDutch = 12,
 };
 
 // Language index of the system language; asks the system at every call.
@@ -34,5 +34,5 @@ uint16_t GetSystemDefaultLangId();
 // United States) for "C", "POSIX", empty and unknown names.
 uint16_t LanguageIdFromLocaleName(const QString& localeName);
 
-// Language index of a language id; ids that are not listed give LANGUAGE_ENGLISH.
+// Language index of a language id; ids that are not listed give kLanguageEnglish.
 int LanguageIndexFromId(uint16_t languageId);

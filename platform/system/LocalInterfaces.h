@@ -19,7 +19,7 @@ struct LocalInterface {
     unsigned index = 0;
     bool up = false;
     bool loopback = false;
-    bool broadcast = false;     // the link can carry broadcasts
+    bool broadcast = false;
     bool pointToPoint = false;  // a tunnel or point-to-point link
     std::vector<LocalIPv4> ipv4;
 };

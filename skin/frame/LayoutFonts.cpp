@@ -28,7 +28,7 @@ const QString kLastResort = QStringLiteral("DejaVu Sans");
 // and set Latin like a typewriter; they stay as the fallback). Traditional Chinese takes the
 // face's traditional forms first.
 QStringList SongSubstitutes() {
-    const bool traditional = GetUiLanguageIndex() == LANGUAGE_CHINESE_TRADITIONAL;
+    const bool traditional = GetUiLanguageIndex() == kLanguageChineseTraditional;
     QStringList song{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif CJK TC")};
     QStringList ming{QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW")};
     if (traditional) {

@@ -9,10 +9,10 @@ namespace {
 bool SetField(SimulatedDevice& device, std::string_view key, std::string_view value) {
     std::string* const texts[] = {&device.address, &device.id,       &device.host, &device.vendor,
                                   &device.product, &device.firmware, &device.extra};
-    constexpr std::string_view keys[] = {"address", "id",       "host", "vendor",
-                                         "product", "firmware", "extra"};
-    for (std::size_t i = 0; i < std::size(keys); ++i) {
-        if (key == keys[i]) {
+    constexpr std::string_view kKeys[] = {"address", "id",       "host", "vendor",
+                                          "product", "firmware", "extra"};
+    for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+        if (key == kKeys[i]) {
             texts[i]->assign(value);
             return true;
         }

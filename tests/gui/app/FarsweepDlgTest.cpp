@@ -261,7 +261,7 @@ TEST_F(FarsweepDlgTest, KeyboardSelectsARowAndEnterOnTheListLogsIn) {
     WebPageRecorder opener;
     m_answers = {Device("nas-a", "198.18.0.10", "P1"), Device("nas-b", "198.18.0.11", "P2")};
     Open();
-    Tick(WAIT_TICKS);
+    Tick(kWaitTicks);
     ASSERT_EQ(Addresses(), (QStringList{"198.18.0.11", "198.18.0.10"}));
     EXPECT_EQ(m_dialog->focusWidget(), List());
     EXPECT_EQ(m_dialog->GetSelectedRow(), -1);
@@ -434,12 +434,12 @@ TEST(WaitCountdownText, FormatsByLanguage) {
         const char16_t* text;
     };
     const Case cases[] = {
-        {u"Searching new devices,please wait", 10, LANGUAGE_ENGLISH,
+        {u"Searching new devices,please wait", 10, kLanguageEnglish,
          u"Searching new devices,please wait 10s..."},
-        {u"正在刷新设备列表,请等待", 3, LANGUAGE_CHINESE_SIMPLIFIED,
+        {u"正在刷新设备列表,请等待", 3, kLanguageChineseSimplified,
          u"正在刷新设备列表,请等待 3s..."},
-        {u"Ondrelを検索しています(秒):", 10, LANGUAGE_JAPANESE, u"Ondrelを検索しています(秒):10"},
-        {u"", 10, LANGUAGE_ENGLISH, u" 10s..."},
+        {u"Ondrelを検索しています(秒):", 10, kLanguageJapanese, u"Ondrelを検索しています(秒):10"},
+        {u"", 10, kLanguageEnglish, u" 10s..."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WaitCountdownText(QString::fromUtf16(c.message), c.seconds, c.language),

@@ -20,12 +20,12 @@ struct Case {
     const char16_t* close;
 };
 constexpr Case kCases[] = {
-    {LANGUAGE_CHINESE_SIMPLIFIED, true, u"确定", u"关闭"},
-    {LANGUAGE_CHINESE_TRADITIONAL, true, u"確定", u"關閉"},
-    {LANGUAGE_JAPANESE, true, u"OK", u"閉じる"},
-    {LANGUAGE_GERMAN, true, u"OK", u"Schließen"},
-    {LANGUAGE_ENGLISH, false, u"OK", u"Close"},
-    {LANGUAGE_FRENCH, false, u"OK", u"Close"},
+    {kLanguageChineseSimplified, true, u"确定", u"关闭"},
+    {kLanguageChineseTraditional, true, u"確定", u"關閉"},
+    {kLanguageJapanese, true, u"OK", u"閉じる"},
+    {kLanguageGerman, true, u"OK", u"Schließen"},
+    {kLanguageEnglish, false, u"OK", u"Close"},
+    {kLanguageFrench, false, u"OK", u"Close"},
 };
 
 TEST(QtTranslationTest, FailureBoxButtonSpeaksTheLanguageOfItsMessage) {

@@ -103,9 +103,9 @@ TEST_F(WorkingFolderTest, WritesTheVariantOfTheLanguageAndEveryPicture) {
 }
 
 TEST_F(WorkingFolderTest, LayoutResourceFollowsTheLanguageIndex) {
-    EXPECT_EQ(LayoutResourceId(LANGUAGE_CHINESE_SIMPLIFIED), 149);
-    EXPECT_EQ(LayoutResourceId(LANGUAGE_CHINESE_TRADITIONAL), 151);
-    EXPECT_EQ(LayoutResourceId(LANGUAGE_JAPANESE), 159);
+    EXPECT_EQ(LayoutResourceId(kLanguageChineseSimplified), 149);
+    EXPECT_EQ(LayoutResourceId(kLanguageChineseTraditional), 151);
+    EXPECT_EQ(LayoutResourceId(kLanguageJapanese), 159);
     for (const int index : {1, 5, 6, 7, 8, 9, 10, 11, 12}) {
         EXPECT_EQ(LayoutResourceId(index), 150) << index;
     }

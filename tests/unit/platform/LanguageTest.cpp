@@ -55,7 +55,7 @@ TEST(Language, NamesWithoutTerritoryOrUnknownFallBack) {
 
 TEST(Language, IdsOutsideTheTableAreEnglish) {
     for (const uint16_t id : {0x0000, 0x0409, 0x0809, 0x280A, 0x180C, 0x0415, 0x0007, 0xFFFF}) {
-        EXPECT_EQ(LanguageIndexFromId(id), LANGUAGE_ENGLISH) << std::hex << id;
+        EXPECT_EQ(LanguageIndexFromId(id), kLanguageEnglish) << std::hex << id;
     }
 }
 
@@ -72,19 +72,19 @@ protected:
 
 TEST_F(UiLanguageTest, TakesTheFirstSetVariableInPosixOrder) {
     qputenv("LANG", "ja_JP.UTF-8");
-    EXPECT_EQ(GetUiLanguageIndex(), LANGUAGE_JAPANESE);
+    EXPECT_EQ(GetUiLanguageIndex(), kLanguageJapanese);
     qputenv("LC_MESSAGES", "zh_TW.UTF-8");
-    EXPECT_EQ(GetUiLanguageIndex(), LANGUAGE_CHINESE_TRADITIONAL);
+    EXPECT_EQ(GetUiLanguageIndex(), kLanguageChineseTraditional);
     qputenv("LC_ALL", "de_AT.UTF-8");
     EXPECT_EQ(GetSystemDefaultLangId(), 0x0C07);
-    EXPECT_EQ(GetUiLanguageIndex(), LANGUAGE_GERMAN);
+    EXPECT_EQ(GetUiLanguageIndex(), kLanguageGerman);
     qputenv("LC_ALL", "");  // empty counts as unset
-    EXPECT_EQ(GetUiLanguageIndex(), LANGUAGE_CHINESE_TRADITIONAL);
+    EXPECT_EQ(GetUiLanguageIndex(), kLanguageChineseTraditional);
 }
 
 TEST_F(UiLanguageTest, NothingSetIsEnglish) {
     EXPECT_EQ(GetSystemDefaultLangId(), 0x0409);
-    EXPECT_EQ(GetUiLanguageIndex(), LANGUAGE_ENGLISH);
+    EXPECT_EQ(GetUiLanguageIndex(), kLanguageEnglish);
 }
 
 }  // namespace
