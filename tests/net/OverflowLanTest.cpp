@@ -37,34 +37,6 @@ using namespace std::chrono_literals;
 
 constexpr int kDevices = 20;
 
-// While set, a hand-over waits: the replies behind it queue up and overflow.
-std::atomic<bool> holdHandOver{false};
-
-void HeldHandOver(const DeviceRecord& record, const ReplySource& source) {
-    while (holdHandOver.load()) {
-        std::this_thread::sleep_for(1ms);
-    }
-    DispatchFoundDevice(record, source);
-}
-
-// The worker's socket (and its receive thread's duplicate): the UDP sockets bound to port.
-std::vector<int> SocketsOnPort(int port) {
-    std::vector<int> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        const int fd = std::atoi(entry.path().filename().c_str());
-        int type = 0;
-        socklen_t typeSize = sizeof type;
-        sockaddr_in local{};
-        socklen_t localSize = sizeof local;
-        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeSize) == 0 && type == SOCK_DGRAM &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
-            local.sin_family == AF_INET && ntohs(local.sin_port) == port) {
-            found.push_back(fd);
-        }
-    }
-    return found;
-}
-
 // Sends one-byte datagrams (dropped by either kind) to the worker on port until its socket
 // counts a drop: its buffer is then full.
 bool FillUntilDrops(int port) {

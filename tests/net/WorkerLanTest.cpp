@@ -63,9 +63,6 @@ const std::string kDeviceB =
     "address=198.18.2.10 id=B2 host=nas2 vendor=QUENDA product=P2 firmware=3.0 extra=1.05 "
     "port=8080";
 
-// While set, a hand-over waits (see HeldHandOver): the datagrams sent meanwhile queue up.
-std::atomic<bool> holdHandOver{false};
-
 class WorkerLan : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -230,31 +227,6 @@ TEST_F(WorkerLan, Datagram1024IsHandedOverWhole) {
     EXPECT_EQ(log.Count("SendThread 1900 : Recive Socket Protocol IP : 198.18.1.10, nLen : 1024  "),
               1);
     EXPECT_EQ(log.Count(NullInfo(1900)), 0);
-}
-
-void HeldHandOver(const DeviceRecord& record, const ReplySource& source) {
-    while (holdHandOver.load()) {
-        std::this_thread::sleep_for(1ms);
-    }
-    DispatchFoundDevice(record, source);
-}
-
-// Every descriptor of this process that is a UDP socket bound to port.
-std::vector<int> SocketsOnPort(int port) {
-    std::vector<int> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        const int fd = std::atoi(entry.path().filename().c_str());
-        int type = 0;
-        socklen_t typeSize = sizeof type;
-        sockaddr_in local{};
-        socklen_t localSize = sizeof local;
-        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeSize) == 0 && type == SOCK_DGRAM &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
-            local.sin_family == AF_INET && ntohs(local.sin_port) == port) {
-            found.push_back(fd);
-        }
-    }
-    return found;
 }
 
 struct BadDatagramCase {

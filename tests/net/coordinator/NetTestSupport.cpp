@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "tests/net/coordinator/NetTestSupport.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,4 +84,30 @@ std::map<std::string, long> ReadCounterFile(const std::string& path) {
         }
     }
     return counters;
+}
+
+std::atomic<bool> holdHandOver{false};
+
+void HeldHandOver(const DeviceRecord& record, const ReplySource& source) {
+    while (holdHandOver.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    DispatchFoundDevice(record, source);
+}
+
+std::vector<int> SocketsOnPort(int port) {
+    std::vector<int> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        int type = 0;
+        socklen_t typeSize = sizeof type;
+        sockaddr_in local{};
+        socklen_t localSize = sizeof local;
+        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeSize) == 0 && type == SOCK_DGRAM &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
+            local.sin_family == AF_INET && ntohs(local.sin_port) == port) {
+            found.push_back(fd);
+        }
+    }
+    return found;
 }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "discovery/DeviceHandOver.h"
 #include "tests/net/TestLan.h"
 
 // Helpers of the coordinator's test-LAN tests, beside the LAN's own (TestLan.h).
@@ -41,3 +43,13 @@ std::map<std::string, long> SimulatorCounters(testlan::Simulator& simulator,
 
 // The name=number lines of a counter file (the simulator's, the flood sender's).
 std::map<std::string, long> ReadCounterFile(const std::string& path);
+
+// While set, HeldHandOver waits before it hands a device over: the datagrams behind it queue up.
+extern std::atomic<bool> holdHandOver;
+
+// A found-device handler (SetFoundDeviceHandler) that waits while holdHandOver is set.
+void HeldHandOver(const DeviceRecord& record, const ReplySource& source);
+
+// Every descriptor of this process that is a UDP socket bound to port: a worker's socket and
+// its receive thread's duplicate.
+std::vector<int> SocketsOnPort(int port);
