@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-
 #include "skin/buttons/DriftButton.h"
 #include "skin/buttons/StandardButton.h"
 #include "skin/creation/LayoutCreationPasses.h"
@@ -43,11 +40,7 @@ protected:
         // The shipped pictures in a working folder of our own.
         qputenv("LUMISCA_BASE_DIR", m_dir.path().toLocal8Bit());
         const QString pictures = m_dir.filePath(QStringLiteral("KavemSearchTools/Picture"));
-        ASSERT_TRUE(QDir().mkpath(pictures));
-        const QDir shipped(kSources + QStringLiteral("/resources/pictures"));
-        for (const QString& name : shipped.entryList(QDir::Files)) {
-            QFile::copy(shipped.filePath(name), pictures + u'/' + name);
-        }
+        ASSERT_TRUE(CopyShippedPictures(pictures));
         m_frame.InitLayout(kSources + QStringLiteral("/resources/layouts/WndLayoutInfo_en.xml"),
                            201, QStringLiteral("Standard"));
         ASSERT_EQ(m_frame.Record(2107).CtrlClass, QStringLiteral("StandardButton"));

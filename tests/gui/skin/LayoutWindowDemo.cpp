@@ -7,18 +7,16 @@
 // --task-list adds a window with a task list of a few made-up tasks.
 //   skin_layout_window_demo [--variant NAME] [--task-list] [--quit-after MS]
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "platform/BaseFolder.h"
-#include "skin/creation/LayoutCreationPasses.h"
 #include "skin/dialogs/BasicNoneBorderDlg.h"
 #include "skin/frame/LayoutFonts.h"
 #include "skin/lists/StandardListCtrl.h"
 #include "skin/tasklist/ShowTaskListCtrl.h"
+#include "tests/gui/skin/SkinTestSupport.h"
 
 namespace {
 
@@ -27,39 +25,23 @@ const QString kSources = QStringLiteral(LUMISCA_SOURCE_DIR);
 void CopyShippedFiles(const QString& variant) {
     const QString work = GetWorkFolderPath();
     const QString pictures = GetPictureFolderPath();
-    QDir().mkpath(pictures);
+    CopyShippedPictures(pictures);
     QFile::copy(kSources + QStringLiteral("/resources/layouts/WndLayoutInfo_%1.xml").arg(variant),
                 work + QStringLiteral("/WndLayoutInfo.xml"));
-    const QDir shipped(kSources + QStringLiteral("/resources/pictures"));
-    for (const QString& name : shipped.entryList(QDir::Files)) {
-        QFile::copy(shipped.filePath(name), pictures + u'/' + name);
-    }
 }
 
-class CLayoutWindow : public CBasicNoneBorderDlg {
+class CLayoutWindow : public CCreatedLayoutWindow {
 public:
     CLayoutWindow() {
         SetRegionBitmap(GetPictureFolderPath() + QStringLiteral("/SearchDevice_BlackGround.bmp"));
     }
 
     bool OnInitDialog() override {
-        CBasicNoneBorderDlg::OnInitDialog();
+        CCreatedLayoutWindow::OnInitDialog();
         LoadLayoutFile(QStringLiteral("\\KavemSearchTools\\WndLayoutInfo.xml"), 201,
                        QStringLiteral("Standard"));
         FillDeviceList();
         return true;
-    }
-
-    void CreateLayoutCtrls() override {
-        DestroyLayoutFonts();
-        DestroyLayoutCtrls();
-        RunCreationPasses(*this, this);
-    }
-
-    void DrawBackground(QPainter& paintContext) override {
-        PaintBackground(nullptr, this, paintContext);
-        CaptureButtonBackgrounds(this, paintContext);
-        CaptureStaticBackgrounds(this, paintContext);
     }
 
 private:

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "tests/gui/skin/SkinTestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 
+#include "skin/creation/LayoutCreationPasses.h"
 #include "skin/frame/LayoutFonts.h"
 
 const std::vector<QRgb> kSliceColors = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,
@@ -47,4 +50,27 @@ QRect InkBounds(const QImage& image, QRgb background) {
         }
     }
     return bounds;
+}
+
+bool CopyShippedPictures(const QString& folder) {
+    if (!QDir().mkpath(folder)) {
+        return false;
+    }
+    const QDir shipped(QStringLiteral(LUMISCA_SOURCE_DIR "/resources/pictures"));
+    for (const QString& name : shipped.entryList(QDir::Files)) {
+        QFile::copy(shipped.filePath(name), folder + u'/' + name);
+    }
+    return true;
+}
+
+void CCreatedLayoutWindow::CreateLayoutCtrls() {
+    DestroyLayoutFonts();
+    DestroyLayoutCtrls();
+    RunCreationPasses(*this, this);
+}
+
+void CCreatedLayoutWindow::DrawBackground(QPainter& paintContext) {
+    PaintBackground(nullptr, this, paintContext);
+    CaptureButtonBackgrounds(this, paintContext);
+    CaptureStaticBackgrounds(this, paintContext);
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QRgb>
 #include <QString>
@@ -10,6 +11,8 @@
 #include <QWidget>
 
 #include <vector>
+
+#include "skin/dialogs/BasicNoneBorderDlg.h"
 
 // Shared by the skin's widget tests: the application object, picture fixtures and pixel probes.
 
@@ -33,3 +36,14 @@ QImage Grab(QWidget& widget);
 
 // Bounding box of the pixels that differ from `background`.
 QRect InkBounds(const QImage& image, QRgb background);
+
+// Copies the shipped pictures into folder, made when missing; false when it cannot be made.
+bool CopyShippedPictures(const QString& folder);
+
+// A borderless window whose controls the creation passes make from its layout file, painted
+// and its controls' backgrounds captured as the main dialog does it.
+class CCreatedLayoutWindow : public CBasicNoneBorderDlg {
+public:
+    void CreateLayoutCtrls() override;
+    void DrawBackground(QPainter& paintContext) override;
+};

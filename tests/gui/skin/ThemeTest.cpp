@@ -3,9 +3,7 @@
 // (rows, scroll bars), and the keyboard focus shows as a dotted cue only after Tab.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 
@@ -13,8 +11,6 @@
 
 #include "platform/BaseFolder.h"
 #include "skin/buttons/BasicButton.h"
-#include "skin/creation/LayoutCreationPasses.h"
-#include "skin/dialogs/BasicNoneBorderDlg.h"
 #include "skin/lists/StandardListCtrl.h"
 #include "tests/gui/skin/SkinTestSupport.h"
 
@@ -43,7 +39,7 @@ QPalette DarkPalette() {
 
 // The main window's layout built by the creation passes, with the device list set up and
 // filled as the main dialog does it: more rows than fit, so that its scroll bar shows.
-class CLayoutWindow : public CBasicNoneBorderDlg {
+class CLayoutWindow : public CCreatedLayoutWindow {
 public:
     CLayoutWindow() {
         LoadLayoutFile(QStringLiteral("\\KavemSearchTools\\WndLayoutInfo.xml"), 201,
@@ -67,17 +63,6 @@ public:
         list.topLevelItem(1)->setSelected(true);
     }
 
-    void CreateLayoutCtrls() override {
-        DestroyLayoutFonts();
-        DestroyLayoutCtrls();
-        RunCreationPasses(*this, this);
-    }
-    void DrawBackground(QPainter& paintContext) override {
-        PaintBackground(nullptr, this, paintContext);
-        CaptureButtonBackgrounds(this, paintContext);
-        CaptureStaticBackgrounds(this, paintContext);
-    }
-
     CStandardListCtrl& List() {
         return *dynamic_cast<CStandardListCtrl*>(FindListCtrl(kDeviceList));
     }
@@ -88,11 +73,7 @@ protected:
     void SetUp() override {
         qputenv("LUMISCA_BASE_DIR", m_dir.path().toLocal8Bit());
         const QString pictures = m_dir.filePath(QStringLiteral("KavemSearchTools/Picture"));
-        ASSERT_TRUE(QDir().mkpath(pictures));
-        const QDir shipped(kSources + QStringLiteral("/resources/pictures"));
-        for (const QString& name : shipped.entryList(QDir::Files)) {
-            QFile::copy(shipped.filePath(name), pictures + u'/' + name);
-        }
+        ASSERT_TRUE(CopyShippedPictures(pictures));
         QFile::copy(kSources + QStringLiteral("/resources/layouts/WndLayoutInfo_en.xml"),
                     m_dir.filePath(QStringLiteral("KavemSearchTools/WndLayoutInfo.xml")));
         m_desktop = QApplication::palette();
