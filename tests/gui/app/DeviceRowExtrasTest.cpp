@@ -10,25 +10,14 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolTip>
-#include <QUrl>
 
 #include "app/DeviceRowExtras.h"
 #include "discovery/DeviceRegistry.h"
 #include "skin/lists/StandardListCtrl.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/WebPageRecorder.h"
 
 namespace {
-
-// Takes the http locations that the desktop's opener would be asked to open.
-class WebPageRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    QStringList m_urls;
-
-public slots:
-    void Open(const QUrl& url) { m_urls << url.toString(); }
-};
 
 DeviceRecord Record(const char* address, const char* host) {
     DeviceRecord record;
@@ -139,5 +128,3 @@ TEST_F(DeviceRowExtrasTest, ARightClickOnARowPopsUpItsMenu) {
 }
 
 }  // namespace
-
-#include "DeviceRowExtrasTest.moc"

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QUrl>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,19 +16,9 @@
 #include "app/DeviceActions.h"
 #include "app/ShareBrowser.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/WebPageRecorder.h"
 
 namespace {
-
-// Takes the http locations that the desktop's opener would be asked to open.
-class WebPageRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    QStringList m_urls;
-
-public slots:
-    void Open(const QUrl& url) { m_urls << url.toString(); }
-};
 
 // Stand-ins for gio, umount and xdg-open first on PATH record each call as
 // "name<TAB>arg<TAB>arg...", so that the argument vectors can be compared exactly.
@@ -145,5 +134,3 @@ TEST(ShareBrowserDeathTest, NoThreadForTheOpeningLeavesTheProgramRunning) {
 }
 
 }  // namespace
-
-#include "DeviceActionsTest.moc"
