@@ -34,10 +34,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() { # DESCRIPTION COMMAND...
-    if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1" >&2; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 start_simulator() { # HOST DEVICES_FILE
     "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" "$1" -- "$simulator" --devices "$2" --duration 60 \

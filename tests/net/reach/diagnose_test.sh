@@ -24,10 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() { # DESCRIPTION COMMAND...
-    if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1" >&2; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 diagnose() { # NAME: the report in $work/NAME.txt
     "$scanner" --diagnose --timeout 1 >"$work/$1.txt" 2>/dev/null
     echo "--- $1"

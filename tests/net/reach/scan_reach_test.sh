@@ -21,10 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() { # DESCRIPTION COMMAND...
-    if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1" >&2; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 listed() { # FILE: the listed addresses, sorted, on one line
     grep -oE '198\.18\.[0-9]+\.[0-9]+' "$1" | sort | tr '\n' ' ' || true
 }

@@ -24,10 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() { # DESCRIPTION COMMAND...
-    if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1" >&2; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 # The scanner's lines on standard error, and their count.
 lines() { grep -c '^lumisca-scan: ' "$1" || true; }
 

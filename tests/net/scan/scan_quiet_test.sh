@@ -20,10 +20,7 @@ stop() { [ -n "$simulator_pid" ] && kill "$simulator_pid" 2>/dev/null && wait "$
 cleanup() { stop; rm -rf "$work"; }
 trap cleanup EXIT
 
-failures=0
-check() { # DESCRIPTION COMMAND...
-    if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1" >&2; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 
 for i in 0 1 2; do echo "address=${dev[$i]} id=q-$i host=quiet-$i vendor=KAVEM"; done >"$work/devices"
 start() { # SIMULATOR OPTIONS...

@@ -24,10 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() { # DESCRIPTION COMMAND...
-    if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1" >&2; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 
 "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" dev1 -- "$simulator" --duration 60 \
     --device "address=${dev[0]} id=e-1 host=events-1 vendor=KAVEM" \
