@@ -16,8 +16,8 @@ enum class SearchKind {
 // Where one datagram came from. The texts are views into the receiving worker's own data and
 // live only as long as the call that is given them: an observer copies what it keeps.
 struct ReplySource {
-    std::string_view sender;        // the datagram's sender, dotted IPv4
-    SearchKind kind;                //
+    std::string_view sender;  // the datagram's sender, dotted IPv4
+    SearchKind kind;
     std::string_view localAddress;  // the receiving socket's local address; empty: any
     int port;                       // the receiving worker's port (as in its log lines)
 };
