@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 
 #include <boost/asio/ip/address_v4.hpp>
@@ -62,7 +63,17 @@ void CDeviceBook::NoteReply(const DeviceRecord& record, const HeardBy& source,
             }
         }
     }
+    TellWaiters();
+}
+
+void CDeviceBook::TellWaiters() {
+    if (waiters.load() == 0) {
+        return;
+    }
     newsArrived.notify_all();
+    // The woken reader may wait for this very processor while a burst keeps this thread
+    // busy: let it print the news now.
+    std::this_thread::yield();
 }
 
 void CDeviceBook::NoteRemoval() {
@@ -70,7 +81,7 @@ void CDeviceBook::NoteRemoval() {
         std::lock_guard guard(lock);
         ++news;
     }
-    newsArrived.notify_all();
+    TellWaiters();
 }
 
 std::uint64_t CDeviceBook::News() {
@@ -80,7 +91,9 @@ std::uint64_t CDeviceBook::News() {
 
 std::uint64_t CDeviceBook::WaitForNews(std::uint64_t seen, ScanClock::time_point until) {
     std::unique_lock guard(lock);
+    ++waiters;
     newsArrived.wait_until(guard, until, [&] { return news != seen; });
+    --waiters;
     return news;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -40,6 +41,8 @@ public:
 
 private:
     ScannedDevice& EntryFor(const DeviceRecord& record, ScanClock::time_point when);
+    // Wakes the readers in WaitForNews, if any; after the lock is let go.
+    void TellWaiters();
 
     const std::vector<LocalInterface> interfaces;
     std::mutex lock;
@@ -47,6 +50,7 @@ private:
     ScanClock::time_point lastArrival{};
     std::uint64_t news = 0;
     std::condition_variable newsArrived;
+    std::atomic<int> waiters{0};  // in WaitForNews
 };
 
 // heard over shown: the same identity keeps shown's value in every text that heard leaves
