@@ -5,13 +5,15 @@
 #include <array>
 #include <cstdio>
 
-#include "tools/scan/JsonText.h"
+#include <nlohmann/json.hpp>
+
 #include "tools/scan/ScanText.h"
 
 namespace {
 
 constexpr std::size_t kColumns = 5;
 constexpr std::size_t kColumnGap = 2;
+constexpr int kJsonIndent = 4;
 // "added" and "updated" are padded to the width of "removed".
 constexpr std::size_t kChangeNameWidth = 7;
 using Row = std::array<std::string, kColumns>;
@@ -46,43 +48,51 @@ std::string TableLine(const Row& row, const std::array<std::size_t, kColumns>& w
     return line + '\n';
 }
 
-// The shape the README gives as a stable interface: keys may be added, none changed. Keys
-// in sorted order, as the document has always had them.
-void WriteDevice(CJsonWriter& json, const ScannedDevice& device) {
+nlohmann::json SourcesJson(const std::vector<HeardBy>& sources) {
+    nlohmann::json array = nlohmann::json::array();
+    for (const HeardBy& source : sources) {
+        array.push_back({{"search", source.search}, {"local_address", source.localAddress}});
+    }
+    return array;
+}
+
+// The shape the README gives as a stable interface: keys may be added, none changed.
+nlohmann::json DeviceJson(const ScannedDevice& device) {
     const DeviceRecord& record = device.record;
-    const auto text = [&json](std::string_view key, std::string_view value) {
-        json.Key(key);
-        json.String(value);
+    return {
+        {"id", RecordUtf8(record.szId)},
+        {"ip", RecordUtf8(record.szIP)},
+        {"addresses", device.addresses},
+        {"host", RecordUtf8(record.szHostName)},
+        {"product", RecordUtf8(record.szProduct)},
+        {"extra", RecordUtf8(record.szExtra)},
+        {"os_version", RecordUtf8(record.szOsVersion)},
+        {"vendor", RecordUtf8(record.szVendor)},
+        {"type", record.nType},
+        {"sources", SourcesJson(device.sources)},
+        {"interface", Joined(device.interfaces, ',')},
+        {"first_seen", Rfc3339Time(device.firstSeen)},
+        {"last_seen", Rfc3339Time(device.lastSeen)},
     };
-    json.BeginObject();
-    json.Key("addresses");
-    json.BeginArray();
-    for (const std::string& address : device.addresses) {
-        json.String(address);
+}
+
+// nlohmann-json escapes C0 in strings but writes DEL, C1 and the invisible formatting
+// characters raw, which a terminal showing the document would act on. Outside strings the
+// document has only ASCII punctuation and its own line ends, so every other such character
+// lies in a string and becomes an escape there.
+std::string TerminalSafeJson(std::string_view json) {
+    std::string safe;
+    for (std::size_t pos = 0; pos < json.size();) {
+        const char32_t c = NextCodePoint(json, pos);
+        if (c != U'\n' && ActsOnTerminal(c)) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            safe += escape;
+        } else {
+            AppendUtf8(safe, c);
+        }
     }
-    json.EndArray();
-    text("extra", RecordUtf8(record.szExtra));
-    text("first_seen", Rfc3339Time(device.firstSeen));
-    text("host", RecordUtf8(record.szHostName));
-    text("id", RecordUtf8(record.szId));
-    text("interface", Joined(device.interfaces, ','));
-    text("ip", RecordUtf8(record.szIP));
-    text("last_seen", Rfc3339Time(device.lastSeen));
-    text("os_version", RecordUtf8(record.szOsVersion));
-    text("product", RecordUtf8(record.szProduct));
-    json.Key("sources");
-    json.BeginArray();
-    for (const HeardBy& source : device.sources) {
-        json.BeginObject();
-        text("local_address", source.localAddress);
-        text("search", source.search);
-        json.EndObject();
-    }
-    json.EndArray();
-    json.Key("type");
-    json.Number(record.nType);
-    text("vendor", RecordUtf8(record.szVendor));
-    json.EndObject();
+    return safe;
 }
 
 }  // namespace
@@ -111,17 +121,24 @@ void WriteDeviceJson(const std::vector<ScannedDevice>& devices,
         write("[\n]\n");  // the form scripts have always read
         return;
     }
-    std::string part;
-    CJsonWriter json(part, true);
-    json.BeginArray();
-    for (const ScannedDevice& device : devices) {
-        WriteDevice(json, device);
-        write(part);
-        part.clear();
+    // One device at a time, laid out as one dump of the whole array would lay it out: each
+    // object one level in. Strings hold no raw line ends, so every line end starts a line.
+    const std::string indent(kJsonIndent, ' ');
+    write("[\n");
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const std::string object = DeviceJson(devices[i]).dump(kJsonIndent);
+        std::string element = indent;
+        element.reserve(object.size() * 5 / 4);
+        for (const char c : object) {
+            element += c;
+            if (c == '\n') {
+                element += indent;
+            }
+        }
+        element += i + 1 < devices.size() ? ",\n" : "\n";
+        write(TerminalSafeJson(element));
     }
-    json.EndArray();
-    part += '\n';
-    write(part);
+    write("]\n");
 }
 
 std::string FormatDeviceJson(const std::vector<ScannedDevice>& devices) {
@@ -142,17 +159,12 @@ std::string FormatChangeLine(std::string_view change, const ScannedDevice& devic
 
 std::string FormatChangeJson(std::string_view change, ScanClock::time_point time,
                              const ScannedDevice& device) {
-    std::string line;
-    CJsonWriter json(line, false);
-    json.BeginObject();
-    json.Key("device");
-    WriteDevice(json, device);
-    json.Key("event");
-    json.String(change);
-    json.Key("time");
-    json.String(Rfc3339Time(time));
-    json.EndObject();
-    return line + '\n';
+    const nlohmann::json event = {
+        {"event", std::string(change)},
+        {"time", Rfc3339Time(time)},
+        {"device", DeviceJson(device)},
+    };
+    return TerminalSafeJson(event.dump()) + '\n';
 }
 
 std::string Rfc3339Time(ScanClock::time_point time) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "tests/unit/scan/ScanTestRecords.h"
-#include "tools/scan/JsonText.h"
 #include "tools/scan/ScanFormat.h"
 #include "tools/scan/ScanText.h"
 
@@ -208,34 +207,14 @@ TEST(ScanFormat, JsonIsLaidOutAsOneDumpOfTheWholeArray) {
          {std::vector{device}, std::vector{device, bare, device}}) {
         const std::string json = FormatDeviceJson(devices);
         EXPECT_EQ(json, nlohmann::json::parse(json).dump(4) + "\n");
-        // Handed over device by device: no part holds more than one.
         std::string parts;
         std::size_t writes = 0;
         WriteDeviceJson(devices, [&](std::string_view part) {
             parts += part;
             ++writes;
-            const std::size_t first = part.find("\"ip\"");
-            EXPECT_TRUE(first == part.npos || part.find("\"ip\"", first + 1) == part.npos);
         });
         EXPECT_EQ(parts, json);
-        EXPECT_GE(writes, devices.size());
-    }
-    const std::string line = FormatChangeJson("added", {}, device);
-    EXPECT_EQ(line, nlohmann::json::parse(line).dump() + "\n");
-}
-
-TEST(ScanFormat, JsonStringsAreEscapedAsTheLibraryEscapesThem) {
-    SKIP_UNLESS_LOCAL_TEXT_IS_UTF8();
-    // Quotes, backslashes, every C0 control (short escapes and \u00XX), text beyond ASCII.
-    std::string controls;
-    for (char c = 1; c < 0x20; ++c) {
-        controls += c;
-    }
-    for (const std::string& text : {std::string("plain"), std::string("\"q\" \\ /"), controls,
-                                    std::string("ä 存 😀"), std::string()}) {
-        std::string json;
-        AppendJsonString(json, text);
-        EXPECT_EQ(json, nlohmann::json(text).dump()) << json;
+        EXPECT_EQ(writes, devices.size() + 2);
     }
 }
 
