@@ -13,8 +13,8 @@ class CStandardListCtrl;
 class QMenu;
 class QWidget;
 
-// What a device row offers besides the Parts' columns and buttons: a context menu (Log In, My
-// Storage, Copy Address, Copy Host Name) and a tooltip with what the columns leave out
+// What a device row offers besides the list's columns and the dialog's buttons: a context menu (Log
+// In, My Storage, Copy Address, Copy Host Name) and a tooltip with what the columns leave out
 // (vendor, product, firmware version, identity, how it was found, when last heard). Both read
 // the row's address (column 1) and look the device up in the registry and the sightings; the
 // device texts are shown as plain text, never as markup.
