@@ -7,13 +7,8 @@
 set -euo pipefail
 build=$1 id=$2 version=$3
 PATH="$PATH:/usr/sbin:/sbin"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+make_work_dir installed-files
 
 DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >"$work/install.log"
 root="$work/stage/usr"

@@ -5,16 +5,10 @@
 # record how they were called and as whom. Runs the script as nobody and as root (needs root).
 set -euo pipefail
 source_dir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+make_work_dir run-script
 chmod 0755 "$work"
 nobody=65534
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # A fresh checkout copy with its stand-ins; the calls log is $work/calls.
 fresh_tree() {

@@ -11,7 +11,8 @@ set -euo pipefail
 windows_scanner=$1
 linux_scanner=$2
 simulator=$3
-[ -n "${TESTLAN_NAME:-}" ] || { echo "run me with testlan run" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+need_test_lan
 for tool in "$linux_scanner" "$simulator"; do
     [ -x "$tool" ] || { echo "$tool is missing: build the release preset first" >&2; exit 1; }
 done
@@ -24,28 +25,15 @@ read -r -a dev2 <<<"$TESTLAN_DEVICE_ADDRS_2"
 export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 # Wine takes its code page from the language: 1252 here, whatever this machine's locale is.
 export LC_ALL=C.UTF-8
-work=$(mktemp -d /tmp/lumisca-wine-scan-XXXXXX)
-simulators=()
-cleanup() {
-    for pid in "${simulators[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait || true
-    "$WINESERVER" -k >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+end_wineserver() { "$WINESERVER" -k >/dev/null 2>&1 || true; }
+make_work_dir wine-scan end_wineserver
 
-source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
-
-start_simulator() { # HOST DEVICES_FILE
-    "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" "$1" -- "$simulator" --devices "$2" --duration 60 \
-        --ready "$2.ready" >"$2.out" 2>&1 &
-    simulators+=($!)
-    for _ in $(seq 100); do [ -e "$2.ready" ] && break; sleep 0.05; done
-    [ -e "$2.ready" ] || { echo "simulator in $1 did not start" >&2; exit 1; }
+devices_up() { # HOST DEVICES_FILE
+    simulator_up "$1" "$2.ready" --devices "$2" --duration 60
 }
 
 # A wineserver of this prefix left in another namespace would open the sockets there.
-"$WINESERVER" -k >/dev/null 2>&1 || true
+end_wineserver
 "$WINESERVER" -p
 run_windows_scanner() {
     "$WINE" "$windows_scanner" "$@"
@@ -63,8 +51,8 @@ address=${dev2[0]} id=dev-d host=mixed vendor=QuEnDa product=P4
 address=${dev2[1]} id=dev-e host=other vendor=orven product=P5 firmware=9.1
 address=${dev2[2]} id=dev-f host=longer vendor=KAVEMX product=P6
 DEVICES
-start_simulator dev1 "$work/dev1"
-start_simulator dev2 "$work/dev2"
+devices_up dev1 "$work/dev1"
+devices_up dev2 "$work/dev2"
 
 status=0
 LUMISCA_LOG="$work/windows.log" run_windows_scanner --json --timeout 1.5 \
@@ -109,12 +97,10 @@ check "the per-address workers bound the program's addresses" grep -q \
     "strIP : ${program[1]}, nPort : 1550" "$work/windows.log"
 
 # 8-bit device texts are read in the system code page (1252 under this Wine): byte E4 is ä.
-for pid in "${simulators[@]}"; do kill "$pid" 2>/dev/null || true; done
-wait "${simulators[@]}" 2>/dev/null || true
-simulators=()
+stop_processes
 printf 'address=%s id=dev-g host=speicher-\xe4 vendor=KAVEM product=P7\n' "${dev1[0]}" \
     >"$work/codepage"
-start_simulator dev1 "$work/codepage"
+devices_up dev1 "$work/codepage"
 status=0
 run_windows_scanner --json --timeout 1 >"$work/codepage.json" 2>/dev/null || status=$?
 check "code page run exits 0" [ "$status" -eq 0 ]

@@ -13,7 +13,7 @@
 # removed on every exit path.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-testlan=$here/../../net/testlan
+source "$here/../../support/checks.sh"
 build=$here/../../../build/release
 runs=1
 stock=0
@@ -37,27 +37,22 @@ shim=$build/tests/bench/discovery/libstock_rcvbuf.so
 for f in "$driver" "$simulator" "$shim"; do [ -f "$f" ] || { echo "missing $f (build first)" >&2; exit 1; }; done
 
 per_host=50
-name=burst$$
-work=$(mktemp -d /tmp/lumisca-burst-XXXXXX)
-pids=()
-finish() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    "$testlan" down "$name" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT
+# This script's own test LAN, in the variables that testlan run sets for a test inside one
+# (start_simulator uses them).
+TESTLAN_SCRIPT=$here/../../net/testlan
+TESTLAN_NAME=burst$$
+make_work_dir burst "$TESTLAN_SCRIPT" down "$TESTLAN_NAME"
 trap 'exit 130' INT TERM
 
 run_size() { # N
     local n=$1 hosts k i j left addresses
     k=$((n < per_host ? n : per_host))
     hosts=$(((n + k - 1) / k))
-    "$testlan" up "$name" --program-addrs 1 --devices "$hosts" --device-addrs "$k"
-    pids=()
+    "$TESTLAN_SCRIPT" up "$TESTLAN_NAME" --program-addrs 1 --devices "$hosts" --device-addrs "$k"
     left=$n
     for ((i = 1; i <= hosts; i++)); do
-        addresses=$("$testlan" exec "$name" "dev$i" -- printenv "TESTLAN_DEVICE_ADDRS_$i")
+        addresses=$("$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" "dev$i" -- \
+                    printenv "TESTLAN_DEVICE_ADDRS_$i")
         : >"$work/devices$i"
         j=0
         for a in $addresses; do
@@ -65,15 +60,10 @@ run_size() { # N
             echo "address=$a id=burst-$i-$j host=nas-$i-$j vendor=KAVEM" >>"$work/devices$i"
             j=$((j + 1)) left=$((left - 1))
         done
-        "$testlan" exec "$name" "dev$i" -- "$simulator" --devices "$work/devices$i" \
-            --duration $((30 + 5 * runs)) --ready "$work/ready$i" --counters "$work/counters$i" \
-            >/dev/null 2>&1 &
-        pids+=($!)
+        start_simulator "dev$i" "$work/ready$i" --devices "$work/devices$i" \
+            --duration $((30 + 5 * runs)) --counters "$work/counters$i"
     done
-    for ((i = 1; i <= hosts; i++)); do
-        for _ in $(seq 200); do [ -e "$work/ready$i" ] && break; sleep 0.05; done
-        [ -e "$work/ready$i" ] || { echo "simulator $i did not start" >&2; exit 1; }
-    done
+    for ((i = 1; i <= hosts; i++)); do wait_ready "$work/ready$i" 10; done
     local env=(LUMISCA_DEVSIM="$simulator")
     [ $stock -eq 1 ] && env+=(LD_PRELOAD="$shim")
     [ $log -eq 1 ] && env+=(LUMISCA_LOG="$work/log")
@@ -81,19 +71,19 @@ run_size() { # N
     for ((run = 1; run <= runs; run++)); do
         rm -f "$work/log" "$work/log.1"
         # The log echoes to standard output; the figures come on standard error.
-        result=$("$testlan" exec "$name" program -- env "${env[@]}" "$driver" "$n" 10000 \
-                 2>&1 >/dev/null | grep '^complete_ms=' || true)
+        result=$("$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" program -- \
+                     env "${env[@]}" "$driver" "$n" 10000 2>&1 >/dev/null |
+                 grep '^complete_ms=' || true)
         found=$(sed -n 's/.*found=\([0-9]*\).*/\1/p' <<<"$result")
         [ -n "$found" ] || { echo "run $run of $n devices produced no figure" >&2; exit 1; }
         lost+=($((n - found)))
         printf '%5d devices, run %d: %s lost=%d\n' "$n" "$run" "$result" $((n - found))
     done
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait "${pids[@]}" 2>/dev/null || true
+    stop_processes
     for ((i = 1; i <= hosts; i++)); do
         total_answers=$((total_answers + $(sed -n 's/^answers=//p' "$work/counters$i")))
     done
-    "$testlan" down "$name"
+    "$TESTLAN_SCRIPT" down "$TESTLAN_NAME"
     local sorted worst
     sorted=$(printf '%s\n' "${lost[@]}" | sort -n)
     worst=$(tail -1 <<<"$sorted")

@@ -27,29 +27,16 @@ if [ -z "${TESTLAN_NAME:-}" ]; then
         "$0" "$@" --networks
 fi
 
-work=$(mktemp -d /tmp/lumisca-reach-bench-XXXXXX)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/../../support/checks.sh"
+make_work_dir reach-bench
 
-start_simulator() { # HOST FILE OPTIONS...
-    local host=$1 file=$2
-    shift 2
-    "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" "dev$host" -- "$simulator" --devices "$file" \
-        --duration 600 --ready "$work/ready$host" "$@" >"$work/sim$host.out" 2>&1 &
-    pids+=($!)
-}
-
-wait_ready() { # HOSTS
+# Simulators with the devices of $work/devicesI on hosts 1..H, once all of them answer.
+start_simulators() { # H OPTIONS...
     local i
     for ((i = 1; i <= $1; i++)); do
-        for _ in $(seq 200); do [ -e "$work/ready$i" ] && break; sleep 0.05; done
-        [ -e "$work/ready$i" ] || { echo "simulator $i did not start" >&2; cat "$work/sim$i.out" >&2; exit 1; }
+        start_simulator "dev$i" "$work/ready$i" --devices "$work/devices$i" --duration 600 "${@:2}"
     done
+    for ((i = 1; i <= $1; i++)); do wait_ready "$work/ready$i" 10; done
 }
 
 # "wall user sys found" of one scanner run.
@@ -81,9 +68,8 @@ sweep() {
             echo "address=$address id=dev-$k host=nas-$k vendor=KAVEM product=P1" >>"$work/devices$i"
         done
         ip -n "$TESTLAN_NAME-dev$i" -batch "$work/ip$i"
-        start_simulator "$i" "$work/devices$i" --unicast-only
     done
-    wait_ready "$hosts"
+    start_simulators "$hosts" --unicast-only
     echo "Asking $range ($(( (1 << (32 - prefix)) - 2 )) addresses) with $devices devices spread over it:"
     local result wall user sys found
     for rate in default 50000; do
@@ -106,9 +92,8 @@ networks() {
         for ((k = 0; k < per; k++)); do
             echo "address=${addresses[$k]} id=h$i-$k host=nas-$i-$k vendor=KAVEM product=P1" >>"$work/devices$i"
         done
-        start_simulator "$i" "$work/devices$i" --answer broadcast
     done
-    wait_ready "$hosts"
+    start_simulators "$hosts" --answer broadcast
     local total=$((hosts * per)) nets
     nets=$(ip -br -4 addr | grep -c '^lan')
     local wall user sys found

@@ -13,7 +13,7 @@
 # measured. Runs inside a test LAN of its own (tests/net/testlan), removed on every exit path.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-testlan=$here/../../net/testlan
+source "$here/../../support/checks.sh"
 build=$here/../../../build/release
 runs=5
 devices=100
@@ -43,31 +43,24 @@ hosts=$(((crowd + per_host - 1) / per_host))
 [ $hosts -ge $spread_hosts ] || hosts=$spread_hosts
 [ $((devices % spread_hosts)) -eq 0 ] && [ $((devices / spread_hosts)) -le $per_host ] ||
     { echo "--devices must be a multiple of $spread_hosts, at most $((spread_hosts * per_host))" >&2; exit 2; }
-name=watch$$
-work=$(mktemp -d /tmp/lumisca-watch-XXXXXX)
-pids=()
-stop_simulators() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait "${pids[@]}" 2>/dev/null || true
-    pids=()
-}
-finish() {
-    stop_simulators
-    "$testlan" down "$name" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT
+# This script's own test LAN, in the variables that testlan run sets for a test inside one
+# (start_simulator uses them).
+TESTLAN_SCRIPT=$here/../../net/testlan
+TESTLAN_NAME=watch$$
+make_work_dir watch "$TESTLAN_SCRIPT" down "$TESTLAN_NAME"
 trap 'exit 130' INT TERM
 
-"$testlan" up "$name" --program-addrs 1 --devices "$hosts" --device-addrs "$per_host" >/dev/null
-program() { "$testlan" exec "$name" program -- "$@"; }
+"$TESTLAN_SCRIPT" up "$TESTLAN_NAME" --program-addrs 1 --devices "$hosts" \
+    --device-addrs "$per_host" >/dev/null
+program() { "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" program -- "$@"; }
 now_us() { local t=$EPOCHREALTIME; echo "${t/./}"; }
 
 # Devices of host I, COUNT of its addresses, into a device file.
 write_devices() { # HOST COUNT
     local i=$1 count=$2 j=0 a
     : >"$work/devices$i"
-    for a in $("$testlan" exec "$name" "dev$i" -- printenv "TESTLAN_DEVICE_ADDRS_$i"); do
+    for a in $("$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" "dev$i" -- \
+                   printenv "TESTLAN_DEVICE_ADDRS_$i"); do
         [ $j -lt "$count" ] || break
         echo "address=$a id=w-$i-$j host=nas-$i-$j vendor=KAVEM" >>"$work/devices$i"
         j=$((j + 1))
@@ -79,16 +72,12 @@ start_simulators() { # H COUNT DELAY_STEP
     local h=$1 count=$2 step=$3 i
     for ((i = 1; i <= h; i++)); do
         write_devices "$i" "$count"
-        rm -f "$work/ready$i" "$work/counters$i"
-        "$testlan" exec "$name" "dev$i" -- "$simulator" --devices "$work/devices$i" \
+        rm -f "$work/counters$i"
+        start_simulator "dev$i" "$work/ready$i" --devices "$work/devices$i" \
             --group 239.255.255.250 --delay $(((i - 1) * step)) --duration 120 \
-            --ready "$work/ready$i" --counters "$work/counters$i" >/dev/null 2>&1 &
-        pids+=($!)
+            --counters "$work/counters$i"
     done
-    for ((i = 1; i <= h; i++)); do
-        for _ in $(seq 400); do [ -e "$work/ready$i" ] && break; sleep 0.05; done
-        [ -e "$work/ready$i" ] || { echo "simulator $i did not start" >&2; exit 1; }
-    done
+    for ((i = 1; i <= h; i++)); do wait_ready "$work/ready$i" 20; done
 }
 
 # The first query's wall-clock time in microseconds, over hosts 1..H, once they have stopped.
@@ -133,22 +122,22 @@ for ((run = 1; run <= runs; run++)); do
     # watch: ours, then the peer, each against simulators of its own
     start_simulators $spread_hosts $per_spread 0
     program timeout -s INT 3 "$scanner" --watch 2>/dev/null | stamp_lines >"$work/ours" || true
-    stop_simulators
+    stop_processes
     read -r ours_first ours_all < <(line_times "$work/ours" added "$devices" "$(first_query_us $spread_hosts)")
     start_simulators $spread_hosts $per_spread 0
     program "$peer" lan0 "$devices" 3000 2>/dev/null | stamp_lines >"$work/peer" || true
-    stop_simulators
+    stop_processes
     read -r peer_first peer_all < <(line_times "$work/peer" available "$devices" "$(first_query_us $spread_hosts)")
     # quiet: answers spread over 100 ms
     start_simulators $spread_hosts $per_spread $((100 / (spread_hosts - 1)))
     ended=$(program bash -c '"$1" --quiet-ms 200 --timeout 10 >/dev/null 2>&1; t=$EPOCHREALTIME; echo "${t/./}"' _ "$scanner")
-    stop_simulators
+    stop_processes
     quiet_ms=$(ms $((ended - $(first_query_us $spread_hosts))))
     # crowd
     start_simulators "$hosts" $per_host 0
     program /usr/bin/time -f '%U %S %M' -o "$work/time" "$scanner" --json --timeout 2 \
         >"$work/crowd.json" 2>/dev/null || true
-    stop_simulators
+    stop_processes
     found=$(grep -o '"ip"' "$work/crowd.json" | wc -l)
     read -r user sys rss_kb <"$work/time"
     cpu_ms=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f", (u + s) * 1000 }')

@@ -9,34 +9,26 @@ set -euo pipefail
 
 scanner=$1
 simulator=$2
-[ -n "${TESTLAN_NAME:-}" ] || { echo "run me with testlan run" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
+need_test_lan
 command -v nft >/dev/null || { echo "nftables (nft) is missing" >&2; exit 1; }
 device=${TESTLAN_DEVICE_ADDRS_1%% *}
 
-work=$(mktemp -d /tmp/lumisca-diagnose-net-XXXXXX)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    nft delete table inet lumiscatest 2>/dev/null || true
-    ip link del ghost0 2>/dev/null || true
-    rm -rf "$work"
+# The rules and the interface below, should the test end before it removes them.
+undo_host_changes() {
+    nft delete table inet lumiscatest || true
+    ip link del ghost0 || true
 }
-trap cleanup EXIT
+make_work_dir diagnose-net undo_host_changes
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 diagnose() { # NAME: the report in $work/NAME.txt
     "$scanner" --diagnose --timeout 1 >"$work/$1.txt" 2>/dev/null
     echo "--- $1"
     cat "$work/$1.txt"
 }
 
-"$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" dev1 -- "$simulator" --device \
-    "address=$device id=d1 host=nas vendor=KAVEM product=P1" --duration 60 \
-    --ready "$work/ready" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -e "$work/ready" ] && break; sleep 0.05; done
-[ -e "$work/ready" ] || { echo "simulator did not start" >&2; exit 1; }
+simulator_up dev1 "$work/ready" --device "address=$device id=d1 host=nas vendor=KAVEM product=P1" \
+    --duration 60
 
 diagnose clean
 check "clean: every search set up and sent" [ "$(grep -c 'socket set up, sent' "$work/clean.txt")" -eq 3 ]

@@ -9,19 +9,10 @@ set -euo pipefail
 
 scanner=$1
 simulator=$2
-[ -n "${TESTLAN_NAME:-}" ] || { echo "run me with testlan run" >&2; exit 1; }
-read -r -a dev <<<"$TESTLAN_DEVICE_ADDRS_1"
-[ ${#dev[@]} -eq 3 ] || { echo "needs --device-addrs 3" >&2; exit 1; }
-
-work=$(mktemp -d /tmp/lumisca-reach-net-XXXXXX)
-simulator_pid=""
-cleanup() {
-    [ -n "$simulator_pid" ] && kill "$simulator_pid" 2>/dev/null && wait "$simulator_pid" || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
+need_test_lan 3
+make_work_dir reach-net
+
 listed() { # FILE: the listed addresses, sorted, on one line
     grep -oE '198\.18\.[0-9]+\.[0-9]+' "$1" | sort | tr '\n' ' ' || true
 }
@@ -29,11 +20,7 @@ listed() { # FILE: the listed addresses, sorted, on one line
 for i in 0 1 2; do
     echo "address=${dev[$i]} id=far-$i host=far-$i vendor=KAVEM product=P1"
 done >"$work/devices"
-"$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" dev1 -- "$simulator" --devices "$work/devices" \
-    --unicast-only --duration 60 --ready "$work/ready" >"$work/simulator.out" 2>&1 &
-simulator_pid=$!
-for _ in $(seq 100); do [ -e "$work/ready" ] && break; sleep 0.05; done
-[ -e "$work/ready" ] || { echo "simulator did not start" >&2; exit 1; }
+simulator_up dev1 "$work/ready" --devices "$work/devices" --unicast-only --duration 60
 
 "$scanner" --timeout 1 >"$work/plain.txt" 2>/dev/null
 check "the plain search finds none of them" [ "$(listed "$work/plain.txt")" = "" ]

@@ -9,41 +9,23 @@ set -euo pipefail
 
 scanner=$1
 simulator=$2
-[ -n "${TESTLAN_NAME:-}" ] || { echo "run me with testlan run" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
+need_test_lan
 near=${TESTLAN_DEVICE_ADDRS_1%% *}
 far=${TESTLAN_DEVICE_ADDRS_2%% *}
-
-work=$(mktemp -d /tmp/lumisca-scan-interface-XXXXXX)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
+make_work_dir scan-interface
 
 # Simulators on both device hosts, counting what reaches them; stopped after each scan.
 start() {
     for i in 1 2; do
         local address
         address=$([ $i -eq 1 ] && echo "$near" || echo "$far")
-        rm -f "$work/ready$i" "$work/counters$i"
-        "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" "dev$i" -- "$simulator" --duration 30 \
+        rm -f "$work/counters$i"
+        start_simulator "dev$i" "$work/ready$i" --duration 30 \
             --device "address=$address id=if-$i host=host-$i vendor=KAVEM" \
-            --ready "$work/ready$i" --counters "$work/counters$i" >/dev/null 2>&1 &
-        pids+=($!)
+            --counters "$work/counters$i"
     done
-    for i in 1 2; do
-        for _ in $(seq 100); do [ -e "$work/ready$i" ] && break; sleep 0.05; done
-        [ -e "$work/ready$i" ] || { echo "simulator $i did not start" >&2; exit 1; }
-    done
-}
-stop() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait "${pids[@]}" 2>/dev/null || true
-    pids=()
+    for i in 1 2; do wait_ready "$work/ready$i"; done
 }
 asked() { # HOST: whether any query or search reached device host HOST
     local ns
@@ -64,7 +46,7 @@ for case in "lan0:$near@lan0:1" "lan1:$far@lan1:2" "lan0 lan1:$near@lan0 $far@la
     status=0
     LUMISCA_LOG="$work/log" "$scanner" "${arguments[@]}" --json --timeout 1 \
         >"$work/scan.json" 2>"$work/scan.err" || status=$?
-    stop
+    stop_processes
     check "$names: exit 0" [ "$status" -eq 0 ]
     check "$names: lists $expected" [ "$(listed "$work/scan.json")" = "$expected" ]
     if [ -n "$only" ]; then
@@ -78,7 +60,7 @@ done
 # home, its own network's broadcast address and its address's search go out.
 start
 LUMISCA_LOG="$work/lan1.log" "$scanner" --interface lan1 --timeout 0.5 >/dev/null 2>&1 || true
-stop
+stop_processes
 check "lan1: no limited broadcast" bash -c "! grep -q 'Send Broadcast Search Command  ' '$work/lan1.log'"
 check "lan1: its network's broadcast address" grep -q \
     "Send Broadcast Search Command To 198.19.31.255" "$work/lan1.log"

@@ -10,19 +10,9 @@ set -euo pipefail
 
 scanner=$1
 simulator=$2
-[ -n "${TESTLAN_NAME:-}" ] || { echo "run me with testlan run" >&2; exit 1; }
-read -r -a dev <<<"$TESTLAN_DEVICE_ADDRS_1"
-[ ${#dev[@]} -eq 6 ] || { echo "needs --device-addrs 6" >&2; exit 1; }
-
-work=$(mktemp -d /tmp/lumisca-scan-net-XXXXXX)
-simulator_pid=""
-cleanup() {
-    [ -n "$simulator_pid" ] && kill "$simulator_pid" 2>/dev/null && wait "$simulator_pid" || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
+need_test_lan 6
+make_work_dir scan-net
 
 cat >"$work/devices" <<DEVICES
 address=${dev[0]} id=dev-a host=upper vendor=KAVEM product=P1
@@ -32,11 +22,7 @@ address=${dev[3]} id=dev-d host=mixed vendor=orven product=P4
 address=${dev[4]} id=dev-e host=other vendor=ACME product=P5
 address=${dev[5]} id=dev-f host=longer vendor=KAVEMX product=P6
 DEVICES
-"$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" dev1 -- "$simulator" --devices "$work/devices" \
-    --duration 60 --ready "$work/ready" >"$work/simulator.out" 2>&1 &
-simulator_pid=$!
-for _ in $(seq 100); do [ -e "$work/ready" ] && break; sleep 0.05; done
-[ -e "$work/ready" ] || { echo "simulator did not start" >&2; exit 1; }
+simulator_up dev1 "$work/ready" --devices "$work/devices" --duration 60
 
 # JSON, with the diagnostic log on: its echo must stay off standard output.
 status=0
@@ -102,17 +88,12 @@ check "final table is empty" [ "$(sed -n '/^Host Name/,$p' "$work/watch.txt" | w
 
 # Two addresses of one identity: --by-device lists them as one device; --watch --json gives one
 # JSON object per line for each change and no closing document.
-kill "$simulator_pid" 2>/dev/null && wait "$simulator_pid" || true
+stop_processes
 cat >"$work/devices" <<DEVICES
 address=${dev[0]} id=dev-two host=twice vendor=KAVEM product=P1
 address=${dev[1]} id=dev-two host=twice vendor=KAVEM product=P1
 DEVICES
-rm -f "$work/ready"
-"$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" dev1 -- "$simulator" --devices "$work/devices" \
-    --duration 60 --ready "$work/ready" >"$work/simulator.out" 2>&1 &
-simulator_pid=$!
-for _ in $(seq 100); do [ -e "$work/ready" ] && break; sleep 0.05; done
-[ -e "$work/ready" ] || { echo "simulator did not start again" >&2; exit 1; }
+simulator_up dev1 "$work/ready" --devices "$work/devices" --duration 60
 "$scanner" --by-device --json --timeout 1 >"$work/by-device.json" 2>/dev/null
 check "--by-device: one device with both addresses" python3 - "$work/by-device.json" "${dev[0]}" "${dev[1]}" <<'PY'
 import json, sys

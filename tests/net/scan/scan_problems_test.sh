@@ -10,29 +10,18 @@ set -euo pipefail
 
 scanner=$1
 simulator=$2
-[ -n "${TESTLAN_NAME:-}" ] || { echo "run me with testlan run" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
+need_test_lan
 device=${TESTLAN_DEVICE_ADDRS_1%% *}
 unset LUMISCA_LOG
 
-work=$(mktemp -d /tmp/lumisca-scan-problems-XXXXXX)
+make_work_dir scan-problems
 chmod 0755 "$work"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 # The scanner's lines on standard error, and their count.
 lines() { grep -c '^lumisca-scan: ' "$1" || true; }
 
-"$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" dev1 -- "$simulator" --duration 60 \
-    --device "address=$device id=p-1 vendor=KAVEM" --ready "$work/ready" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -e "$work/ready" ] && break; sleep 0.05; done
-[ -e "$work/ready" ] || { echo "simulator did not start" >&2; exit 1; }
+simulator_up dev1 "$work/ready" --duration 60 --device "address=$device id=p-1 vendor=KAVEM"
 
 # Port 67 without the privilege: one line naming the port, the privilege and the command that
 # grants it to this very file; the SSDP searches still find the device, so the exit is 0.

@@ -10,30 +10,14 @@ set -euo pipefail
 
 scanner=$1
 simulator=$2
-[ -n "${TESTLAN_NAME:-}" ] || { echo "run me with testlan run" >&2; exit 1; }
-read -r -a dev <<<"$TESTLAN_DEVICE_ADDRS_1"
-[ ${#dev[@]} -eq 2 ] || { echo "needs --device-addrs 2" >&2; exit 1; }
-cycles=5
-
-work=$(mktemp -d /tmp/lumisca-scan-events-XXXXXX)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
+need_test_lan 2
+cycles=5
+make_work_dir scan-events
 
-"$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" dev1 -- "$simulator" --duration 60 \
+simulator_up dev1 "$work/ready" --duration 60 \
     --device "address=${dev[0]} id=e-1 host=events-1 vendor=KAVEM" \
-    --device "address=${dev[1]} id=e-2 host=events-2 vendor=KAVEM" --ready "$work/ready" \
-    >/dev/null 2>&1 &
-simulator=$!
-pids+=($simulator)
-for _ in $(seq 100); do [ -e "$work/ready" ] && break; sleep 0.05; done
-[ -e "$work/ready" ] || { echo "simulator did not start" >&2; exit 1; }
+    --device "address=${dev[1]} id=e-2 host=events-2 vendor=KAVEM"
 
 "$scanner" --watch >"$work/watch.txt" 2>/dev/null &
 watch=$!
@@ -41,9 +25,9 @@ pids+=($watch)
 for _ in $(seq 100); do [ "$(grep -c '^added ' "$work/watch.txt")" -ge 2 ] && break; sleep 0.05; done
 sleep 0.5  # the search's other answers are in
 for _ in $(seq $cycles); do
-    kill -HUP "$simulator"   # good-bye
+    kill -HUP "$simulator_pid"   # good-bye
     sleep 0.02
-    kill -USR2 "$simulator"  # alive again
+    kill -USR2 "$simulator_pid"  # alive again
     sleep 0.3
 done
 kill -INT "$watch"
