@@ -9,6 +9,35 @@ endif()
 # reason, and CTest shows them as skipped instead of failed.
 set(LUMISCA_NEEDS_ROOT ${PROJECT_SOURCE_DIR}/tests/support/needs-root)
 set(LUMISCA_SKIP_RETURN_CODE 77)
+# The test LAN of network namespaces that the tests needing root build.
+set(LUMISCA_TESTLAN ${PROJECT_SOURCE_DIR}/tests/net/testlan)
+
+# lumisca_add_root_test(NAME [LABELS ...] [TIMEOUT s] [ENVIRONMENT ...] COMMAND ...)
+# A test that needs root: COMMAND through the wrapper above (TIMEOUT 120 unless given).
+function(lumisca_add_root_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS;ENVIRONMENT;COMMAND" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_test(NAME ${name} COMMAND ${LUMISCA_NEEDS_ROOT} ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+                       SKIP_RETURN_CODE ${LUMISCA_SKIP_RETURN_CODE})
+  if(ARG_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+endfunction()
+
+# lumisca_test_starts_program(TARGET): the test program TARGET starts the real program on a
+# test LAN; the paths of the program, the simulator and testlan are compiled in, and both
+# programs are built first.
+function(lumisca_test_starts_program target)
+  target_compile_definitions(${target} PRIVATE
+    LUMISCA_PROGRAM="$<TARGET_FILE:lumisca>"
+    LUMISCA_DEVSIM="$<TARGET_FILE:lumisca-devsim>"
+    LUMISCA_TESTLAN="${LUMISCA_TESTLAN}"
+  )
+  add_dependencies(${target} lumisca lumisca-devsim)
+endfunction()
 
 # lumisca_add_gtest(NAME SOURCES ... LIBS ... LABELS ... [ENVIRONMENT ...] [TIMEOUT s]
 #                   [NEEDS_ROOT])
@@ -22,8 +51,7 @@ function(lumisca_add_gtest name)
     set(ARG_TIMEOUT 120)
   endif()
   if(ARG_NEEDS_ROOT)
-    add_test(NAME ${name} COMMAND ${LUMISCA_NEEDS_ROOT} $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${LUMISCA_SKIP_RETURN_CODE})
+    lumisca_add_root_test(${name} COMMAND $<TARGET_FILE:${name}>)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
@@ -43,9 +71,7 @@ function(lumisca_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   lumisca_target_defaults(${name})
   if(ARG_NEEDS_ROOT)
-    add_test(NAME ${name}
-             COMMAND ${LUMISCA_NEEDS_ROOT} $<TARGET_FILE:${name}> --benchmark_min_time=0.001)
-    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${LUMISCA_SKIP_RETURN_CODE})
+    lumisca_add_root_test(${name} COMMAND $<TARGET_FILE:${name}> --benchmark_min_time=0.001)
   else()
     add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.001)
   endif()

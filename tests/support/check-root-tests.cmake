@@ -48,7 +48,7 @@ endif()
 if(wrong)
   list(JOIN wrong "\n  " wrong)
   message(FATAL_ERROR "these tests need root but do not run through tests/support/needs-root "
-                      "with SKIP_RETURN_CODE 77 (use LUMISCA_NEEDS_ROOT and "
-                      "LUMISCA_SKIP_RETURN_CODE):\n  ${wrong}")
+                      "with SKIP_RETURN_CODE 77 (add them with lumisca_add_root_test or a "
+                      "function built on it):\n  ${wrong}")
 endif()
 message(STATUS "${checked} tests that need root are skipped for other users")
