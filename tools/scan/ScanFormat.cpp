@@ -48,10 +48,14 @@ std::string TableLine(const Row& row, const std::array<std::size_t, kColumns>& w
     return line + '\n';
 }
 
+// Filled key by key: an initializer list would build every pair as an array of its own first,
+// which costs more than the rest of the document.
 nlohmann::json SourcesJson(const std::vector<HeardBy>& sources) {
     nlohmann::json array = nlohmann::json::array();
     for (const HeardBy& source : sources) {
-        array.push_back({{"search", source.search}, {"local_address", source.localAddress}});
+        nlohmann::json& entry = array.emplace_back(nlohmann::json::object());
+        entry["search"] = source.search;
+        entry["local_address"] = source.localAddress;
     }
     return array;
 }
@@ -59,21 +63,21 @@ nlohmann::json SourcesJson(const std::vector<HeardBy>& sources) {
 // The shape the README gives as a stable interface: keys may be added, none changed.
 nlohmann::json DeviceJson(const ScannedDevice& device) {
     const DeviceRecord& record = device.record;
-    return {
-        {"id", RecordUtf8(record.szId)},
-        {"ip", RecordUtf8(record.szIP)},
-        {"addresses", device.addresses},
-        {"host", RecordUtf8(record.szHostName)},
-        {"product", RecordUtf8(record.szProduct)},
-        {"extra", RecordUtf8(record.szExtra)},
-        {"os_version", RecordUtf8(record.szOsVersion)},
-        {"vendor", RecordUtf8(record.szVendor)},
-        {"type", record.nType},
-        {"sources", SourcesJson(device.sources)},
-        {"interface", Joined(device.interfaces, ',')},
-        {"first_seen", Rfc3339Time(device.firstSeen)},
-        {"last_seen", Rfc3339Time(device.lastSeen)},
-    };
+    nlohmann::json json = nlohmann::json::object();
+    json["id"] = RecordUtf8(record.szId);
+    json["ip"] = RecordUtf8(record.szIP);
+    json["addresses"] = device.addresses;
+    json["host"] = RecordUtf8(record.szHostName);
+    json["product"] = RecordUtf8(record.szProduct);
+    json["extra"] = RecordUtf8(record.szExtra);
+    json["os_version"] = RecordUtf8(record.szOsVersion);
+    json["vendor"] = RecordUtf8(record.szVendor);
+    json["type"] = record.nType;
+    json["sources"] = SourcesJson(device.sources);
+    json["interface"] = Joined(device.interfaces, ',');
+    json["first_seen"] = Rfc3339Time(device.firstSeen);
+    json["last_seen"] = Rfc3339Time(device.lastSeen);
+    return json;
 }
 
 // nlohmann-json escapes C0 in strings but writes DEL, C1 and the invisible formatting
@@ -81,10 +85,20 @@ nlohmann::json DeviceJson(const ScannedDevice& device) {
 // document has only ASCII punctuation and its own line ends, so every other such character
 // lies in a string and becomes an escape there.
 std::string TerminalSafeJson(std::string_view json) {
+    // Printable ASCII and line ends need no look, and are nearly all a document holds.
+    const auto plain = [](char c) { return (c >= 0x20 && c < 0x7F) || c == '\n'; };
     std::string safe;
+    safe.reserve(json.size());
     for (std::size_t pos = 0; pos < json.size();) {
+        const std::size_t run =
+            std::find_if_not(json.begin() + pos, json.end(), plain) - json.begin() - pos;
+        safe.append(json, pos, run);
+        pos += run;
+        if (pos == json.size()) {
+            break;
+        }
         const char32_t c = NextCodePoint(json, pos);
-        if (c != U'\n' && ActsOnTerminal(c)) {
+        if (ActsOnTerminal(c)) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
             safe += escape;
@@ -129,11 +143,13 @@ void WriteDeviceJson(const std::vector<ScannedDevice>& devices,
         const std::string object = DeviceJson(devices[i]).dump(kJsonIndent);
         std::string element = indent;
         element.reserve(object.size() * 5 / 4);
-        for (const char c : object) {
-            element += c;
-            if (c == '\n') {
+        for (std::size_t from = 0; from < object.size();) {
+            const std::size_t end = std::min(object.find('\n', from), object.size() - 1) + 1;
+            element.append(object, from, end - from);
+            if (object[end - 1] == '\n') {
                 element += indent;
             }
+            from = end;
         }
         element += i + 1 < devices.size() ? ",\n" : "\n";
         write(TerminalSafeJson(element));

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// What lumisca-scan spends on its own side of a large scan: the book noting every reply, and the
+// table and JSON of the devices listed at the end.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/BenchmarkMain.h"
+#include "tests/support/TestRecords.h"
+#include "tools/scan/DeviceBook.h"
+#include "tools/scan/ScanFormat.h"
+
+namespace {
+
+const std::vector<HeardBy> kSources = {
+    {"broadcast", ""}, {"group", ""}, {"interface", "198.18.0.1"}};
+
+std::vector<LocalInterface> LanInterfaces() {
+    LocalInterface lan;
+    lan.name = "lan0";
+    lan.up = true;
+    lan.ipv4 = {{.address = 0xC6120001, .netmask = 0xFFFF0000}};  // 198.18.0.1/16
+    return {lan};
+}
+
+// A device as a crowd scan lists it: its texts, three searches, one interface.
+std::vector<ScannedDevice> Crowd(int count) {
+    std::vector<ScannedDevice> devices;
+    for (int i = 0; i < count; ++i) {
+        DeviceRecord record = MakeNumberedRecord(i);
+        SetRecordText(record.szExtra, "1.05");
+        SetRecordText(record.szOsVersion, "2.1");
+        ScannedDevice device = ScannedFromRecord(record, ScanClock::now());
+        device.sources = kSources;
+        device.interfaces = {"lan0"};
+        devices.push_back(device);
+    }
+    return devices;
+}
+
+void BM_DeviceJson(benchmark::State& state) {
+    const std::vector<ScannedDevice> devices = Crowd(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::size_t size = 0;
+        WriteDeviceJson(devices, [&](std::string_view part) { size += part.size(); });
+        benchmark::DoNotOptimize(size);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DeviceJson)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_DeviceTable(benchmark::State& state) {
+    const std::vector<ScannedDevice> devices = Crowd(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatDeviceTable(devices));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DeviceTable)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// Every device heard by the three searches, then the list taken once, as a one-shot scan does.
+void BM_BookCrowd(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<DeviceRecord> records;
+    for (int i = 0; i < count; ++i) {
+        records.push_back(MakeNumberedRecord(i));
+    }
+    for (auto _ : state) {
+        CDeviceBook book(LanInterfaces());
+        for (const HeardBy& source : kSources) {
+            for (const DeviceRecord& record : records) {
+                book.NoteReply(record, source, ScanClock::now());
+            }
+        }
+        benchmark::DoNotOptimize(book.Sync(records, ScanClock::now()));
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_BookCrowd)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+LUMISCA_BENCHMARK_MAIN()
