@@ -5,12 +5,14 @@
 #include <mutex>
 
 #include "discovery/DeviceRegistry.h"
+#include "discovery/DeviceSightings.h"
 #include "discovery/Log.h"
+#include "discovery/ShortLock.h"
 
 namespace {
 
 // Never destroyed, like the registry it guards the way to.
-std::mutex& handOverMutex = *new std::mutex;
+CShortLock& handOverMutex = *new CShortLock;
 std::atomic<FoundDeviceHandler> foundDeviceHandler{nullptr};
 
 }  // namespace
@@ -22,32 +24,41 @@ void SetFoundDeviceHandler(FoundDeviceHandler handler) {
 void HandFoundDevice(const DeviceRecord& record, const ReplySource& source) {
     const int p = source.port;
     WriteLog("Handle %d : Search %d Thread Find Device and wait for mutex  ", p, p);
-    std::lock_guard lock(handOverMutex);
-    WriteLog("Handle %d : Search %d Thread Find Device have Mutex  ", p, p);
     DeviceRecord copy = record;
-    TerminateRecordTexts(copy);
-    WriteLog("Handle %d : Search %d Thread Find Device ID : %s, IP : %s  ", p, p, copy.szId,
-             copy.szIP);
-    if (const FoundDeviceHandler handler = foundDeviceHandler.load()) {
-        handler(copy, source);
+    FoundDeviceHandler handler = nullptr;
+    ReplyVerdict verdict = ReplyVerdict::kIgnored;
+    {
+        std::lock_guard lock(handOverMutex);
+        WriteLog("Handle %d : Search %d Thread Find Device have Mutex  ", p, p);
+        handler = foundDeviceHandler.load();
+        TerminateRecordTexts(copy);
+        WriteLog("Handle %d : Search %d Thread Find Device ID : %s, IP : %s  ", p, p, copy.szId,
+                 copy.szIP);
+        if (handler) {
+            verdict = handler(copy, source);
+        }
+        WriteLog("Handle %d : Search %d Thread Find Device Success Handle  ", p, p);
     }
-    WriteLog("Handle %d : Search %d Thread Find Device Success Handle  ", p, p);
+    if (!handler) {
+        return;
+    }
+    // Outside the lock: the lock keeps the registry's order, and what others learn of the
+    // device need not hold up the other workers.
+    ReportReply(source, verdict, copy);
+    if (IsAccepted(verdict)) {
+        CDeviceSightings::GetInstance().Note(copy, source);
+    }
 }
 
-void DispatchFoundDevice(const DeviceRecord& record, const ReplySource& source) {
-    const DeviceRecord copy = record;
+ReplyVerdict DispatchFoundDevice(const DeviceRecord& record, const ReplySource& source) {
     CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
-    ReplyVerdict verdict = ReplyVerdict::kIgnored;
-    switch (copy.nType) {
+    switch (record.nType) {
         case kMessageReply:
         case kMessageAlive:
-            verdict = registry.AddOrUpdate(copy, source.sender);
-            break;
+            return registry.AddOrUpdate(record, source.sender);
         case kMessageGoodbye:
-            verdict = registry.Remove(copy.szId) ? ReplyVerdict::kRemoved : ReplyVerdict::kIgnored;
-            break;
+            return registry.Remove(record.szId) ? ReplyVerdict::kRemoved : ReplyVerdict::kIgnored;
         default:
-            break;
+            return ReplyVerdict::kIgnored;
     }
-    ReportReply(source, verdict, copy);
 }

@@ -6,15 +6,17 @@
 
 // How a worker's found device reaches the registry: every hand-over is serialised on one
 // mutex (taken before the registry's own lock) and passed to the installed handler, with the
-// datagram's sender and the search that heard it.
-using FoundDeviceHandler = void (*)(const DeviceRecord& record, const ReplySource& source);
+// datagram's sender and the search that heard it. The handler says what became of the record.
+using FoundDeviceHandler = ReplyVerdict (*)(const DeviceRecord& record, const ReplySource& source);
 
 // Installed once by discovery start, before any worker exists.
 void SetFoundDeviceHandler(FoundDeviceHandler handler);
 
 // Called by a search worker on its own thread; source.port is the worker's, used in log lines.
+// Once the lock is let go, the reply observer is told the handler's verdict, and a device the
+// registry took is noted in the sightings.
 void HandFoundDevice(const DeviceRecord& record, const ReplySource& source);
 
 // Replies and alive announcements are added or merged; good-byes remove by identity; other
-// message types are ignored. The reply observer is told what became of the record.
-void DispatchFoundDevice(const DeviceRecord& record, const ReplySource& source);
+// message types are ignored.
+ReplyVerdict DispatchFoundDevice(const DeviceRecord& record, const ReplySource& source);

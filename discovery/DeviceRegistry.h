@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+
+#include "discovery/ShortLock.h"
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,8 +66,8 @@ private:
     // Under devicesLock: one more change, told to the waiters.
     void NoteChange();
 
-    mutable std::mutex devicesLock;
-    mutable std::condition_variable changed;
+    mutable CShortLock devicesLock;
+    mutable std::condition_variable_any changed;
     std::uint64_t changeCount = 0;
     std::vector<DeviceRecord> devices;
     // Beside each entry, the sender that added it; and how many entries each sender added.

@@ -19,6 +19,19 @@ bool WasAsked(const std::vector<std::uint32_t>& asked, const std::string& addres
     return !ec && std::binary_search(asked.begin(), asked.end(), parsed.to_uint());
 }
 
+// How the program's tooltip names the search that heard a device.
+std::string SourceName(const ReplySource& source) {
+    switch (source.kind) {
+        case SearchKind::kBroadcast:
+            return "broadcast";
+        case SearchKind::kGroup:
+            return "SSDP";
+        case SearchKind::kInterface:
+            break;
+    }
+    return "SSDP from " + std::string(source.localAddress);
+}
+
 RememberedDevice FromRecord(const DeviceRecord& record, std::int64_t now) {
     RememberedDevice device;
     device.address = RecordText(record.szIP);
@@ -45,13 +58,8 @@ void CDeviceSightings::SetAskedAddresses(std::vector<std::uint32_t> addresses) {
     askedAddresses = std::move(addresses);
 }
 
-void CDeviceSightings::Note(const DeviceRecord& record, const std::string& source,
-                            std::int64_t now) {
-    if ((record.nType != kMessageReply && record.nType != kMessageAlive) ||
-        !IsAcceptedVendor(record.szVendor)) {
-        return;
-    }
-    RememberedDevice device = FromRecord(record, now);
+void CDeviceSightings::Note(const DeviceRecord& record, const ReplySource& source) {
+    const RememberedDevice device = FromRecord(record, RememberedClockNow());
     std::lock_guard guard(lock);
     auto found = sightings.find(device.address);
     if (found == sightings.end()) {
@@ -61,10 +69,8 @@ void CDeviceSightings::Note(const DeviceRecord& record, const std::string& sourc
         found = sightings.emplace(device.address, DeviceSighting{device, {}}).first;
     }
     DeviceSighting& sighting = found->second;
-    std::vector<RememberedDevice> one{sighting.device};
-    NoteRememberedDevice(one, device);
-    sighting.device = one.front();
-    AddSource(sighting.sources, source);
+    RefreshRememberedDevice(sighting.device, device);
+    AddSource(sighting.sources, SourceName(source));
     if (WasAsked(askedAddresses, device.address)) {
         AddSource(sighting.sources, kAskedDirectlySource);
     }

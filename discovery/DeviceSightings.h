@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "discovery/DeviceRecord.h"
+#include "discovery/ReplyObserver.h"
 #include "discovery/RememberedDevices.h"
+#include "discovery/ShortLock.h"
 
 // Who heard each device of the accepted vendors, and when: by address, the searches that heard
 // it (broadcast, SSDP, SSDP from one local address, asked directly) and the first and last
@@ -27,9 +29,9 @@ public:
     // Addresses asked directly in the present search: their answers count as "asked directly"
     // too.
     void SetAskedAddresses(std::vector<std::uint32_t> addresses);
-    // A record handed over by the search named source ("broadcast", "SSDP from 198.18.0.1");
-    // only replies and alive announcements of the accepted vendors count.
-    void Note(const DeviceRecord& record, const std::string& source, std::int64_t now);
+    // A record the registry took, heard now by source's search, which the sources name as the
+    // program's tooltip does: "broadcast", "SSDP", "SSDP from 198.18.0.1".
+    void Note(const DeviceRecord& record, const ReplySource& source);
     // Entries from the remembered-devices file, not heard yet in this run.
     void Remember(const std::vector<RememberedDevice>& devices);
 
@@ -41,7 +43,7 @@ public:
     static constexpr std::size_t kMaxSightings = 4096;
 
 private:
-    mutable std::mutex lock;
+    mutable CShortLock lock;
     std::vector<std::uint32_t> askedAddresses;  // sorted
     std::unordered_map<std::string, DeviceSighting> sightings;
 };

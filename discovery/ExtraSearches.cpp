@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "discovery/ExtraSearches.h"
 
-#include <chrono>
 #include <mutex>
 
 #include <boost/asio/ip/address_v4.hpp>
@@ -35,12 +34,6 @@ CUnicastAsker& Asker() {
     return asker;
 }
 
-std::int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 const std::string& RememberedPath() {
     ExtraSearchState& state = State();
     if (!state.pathChosen) {
@@ -48,19 +41,6 @@ const std::string& RememberedPath() {
         state.pathChosen = true;
     }
     return state.rememberedPath;
-}
-
-// How the program's tooltip names the search that heard a device.
-std::string SourceName(const ReplySource& source) {
-    switch (source.kind) {
-        case SearchKind::kBroadcast:
-            return "broadcast";
-        case SearchKind::kGroup:
-            return "SSDP";
-        case SearchKind::kInterface:
-            break;
-    }
-    return "SSDP from " + std::string(source.localAddress);
 }
 
 }  // namespace
@@ -126,12 +106,8 @@ void StopExtraSearches() {
     Asker().Stop();
     const std::string& path = RememberedPath();
     if (!path.empty() &&
-        !SaveRememberedDevices(path, CDeviceSightings::GetInstance().Devices(), Now())) {
+        !SaveRememberedDevices(path, CDeviceSightings::GetInstance().Devices(),
+                                               RememberedClockNow())) {
         WriteLog("Remembered Devices File Not Written : %s  ", path.c_str());
     }
-}
-
-void DispatchAndNoteFoundDevice(const DeviceRecord& record, const ReplySource& source) {
-    DispatchFoundDevice(record, source);
-    CDeviceSightings::GetInstance().Note(record, SourceName(source), Now());
 }

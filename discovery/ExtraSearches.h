@@ -31,9 +31,7 @@ void WaitForUnicastAsking();
 CUnicastAsker::Counters LastUnicastAsking();
 
 // Hooks of the coordinator: at start (reads the file), after each set of searches (asks the
-// addresses), at stop (ends the asking and writes the file), and the found-device handler
-// (the registry's dispatch, then a note of who heard the device).
+// addresses), at stop (ends the asking and writes the file).
 void StartExtraSearches();
 void SendExtraSearches(const std::vector<WorkerEntry>& workers, const BroadcastDatagram& query);
 void StopExtraSearches();
-void DispatchAndNoteFoundDevice(const DeviceRecord& record, const ReplySource& source);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 
 #include <boost/asio/ip/address_v4.hpp>
@@ -138,6 +139,20 @@ bool ParseRememberedDevices(std::string_view text, std::vector<RememberedDevice>
     return true;
 }
 
+std::int64_t RememberedClockNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void RefreshRememberedDevice(RememberedDevice& known, const RememberedDevice& heard) {
+    const std::int64_t firstSeen = std::min(known.firstSeen, heard.lastSeen);
+    const bool knownBefore = known.knownBefore;
+    known = heard;
+    known.firstSeen = firstSeen;
+    known.knownBefore = knownBefore;
+}
+
 void NoteRememberedDevice(std::vector<RememberedDevice>& devices, const RememberedDevice& device) {
     const auto found = std::find_if(devices.begin(), devices.end(), [&](const RememberedDevice& d) {
         return d.address == device.address;
@@ -147,11 +162,7 @@ void NoteRememberedDevice(std::vector<RememberedDevice>& devices, const Remember
         devices.back().firstSeen = std::min(device.firstSeen, device.lastSeen);
         return;
     }
-    const std::int64_t firstSeen = std::min(found->firstSeen, device.lastSeen);
-    const bool knownBefore = found->knownBefore;
-    *found = device;
-    found->firstSeen = firstSeen;
-    found->knownBefore = knownBefore;
+    RefreshRememberedDevice(*found, device);
 }
 
 void BoundRememberedDevices(std::vector<RememberedDevice>& devices, std::int64_t now) {

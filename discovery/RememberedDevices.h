@@ -37,6 +37,13 @@ std::string FormatRememberedDevices(const std::vector<RememberedDevice>& devices
 // or more entries than the bound. Read entries are marked knownBefore.
 bool ParseRememberedDevices(std::string_view text, std::vector<RememberedDevice>& devices);
 
+// The clock of firstSeen and lastSeen.
+std::int64_t RememberedClockNow();
+
+// known heard again as heard: its texts and lastSeen become heard's; firstSeen and
+// knownBefore stay.
+void RefreshRememberedDevice(RememberedDevice& known, const RememberedDevice& heard);
+
 // Adds or refreshes the entry of device (by address): its texts and lastSeen become now's.
 void NoteRememberedDevice(std::vector<RememberedDevice>& devices, const RememberedDevice& device);
 

@@ -67,7 +67,7 @@ bool HasWorkerFor(const std::string& address) {
 
 void StartDiscovery() {
     ConfigureLogFromEnvironment();
-    SetFoundDeviceHandler(DispatchAndNoteFoundDevice);
+    SetFoundDeviceHandler(DispatchFoundDevice);
     AddWorker("", new CSearchDeviceBroadcastThread, kBroadcastLocalPort, false);
     AddWorker("", new CSearchDeviceMulticastThread, kSsdpPort, false);
     AddInterfaceWorkers();

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "discovery/ShortLock.h"
 #include "platform/system/LocalInterfaces.h"
 #include "tools/scan/ScannedDevice.h"
 
@@ -45,11 +46,11 @@ private:
     void TellWaiters();
 
     const std::vector<LocalInterface> interfaces;
-    std::mutex lock;
+    CShortLock lock;
     std::unordered_map<std::string, ScannedDevice> byAddress;
     ScanClock::time_point lastArrival{};
     std::uint64_t news = 0;
-    std::condition_variable newsArrived;
+    std::condition_variable_any newsArrived;
     std::atomic<int> waiters{0};  // in WaitForNews
 };
 

@@ -23,10 +23,11 @@ std::atomic<long> handOvers{0};
 std::atomic<Clock::rep> lastHandOver{0};
 
 // The program's dispatcher, plus the time and count of every hand-over.
-void CountingDispatch(const DeviceRecord& record, const ReplySource& source) {
-    DispatchFoundDevice(record, source);
+ReplyVerdict CountingDispatch(const DeviceRecord& record, const ReplySource& source) {
+    const ReplyVerdict verdict = DispatchFoundDevice(record, source);
     lastHandOver = Clock::now().time_since_epoch().count();
     ++handOvers;
+    return verdict;
 }
 
 double MillisecondsSince(Clock::time_point start, Clock::rep ticks) {

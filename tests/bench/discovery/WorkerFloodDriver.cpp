@@ -28,8 +28,9 @@ namespace {
 
 std::atomic<long> handedOver{0};
 
-void CountHandOver(const DeviceRecord& /*record*/, const ReplySource& /*source*/) {
+ReplyVerdict CountHandOver(const DeviceRecord& /*record*/, const ReplySource& /*source*/) {
     ++handedOver;
+    return ReplyVerdict::kIgnored;
 }
 
 // Waits until no hand-over came for a while.

@@ -88,11 +88,11 @@ std::map<std::string, long> ReadCounterFile(const std::string& path) {
 
 std::atomic<bool> holdHandOver{false};
 
-void HeldHandOver(const DeviceRecord& record, const ReplySource& source) {
+ReplyVerdict HeldHandOver(const DeviceRecord& record, const ReplySource& source) {
     while (holdHandOver.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    DispatchFoundDevice(record, source);
+    return DispatchFoundDevice(record, source);
 }
 
 std::vector<int> SocketsOnPort(int port) {

@@ -48,7 +48,7 @@ std::map<std::string, long> ReadCounterFile(const std::string& path);
 extern std::atomic<bool> holdHandOver;
 
 // A found-device handler (SetFoundDeviceHandler) that waits while holdHandOver is set.
-void HeldHandOver(const DeviceRecord& record, const ReplySource& source);
+ReplyVerdict HeldHandOver(const DeviceRecord& record, const ReplySource& source);
 
 // Every descriptor of this process that is a UDP socket bound to port: a worker's socket and
 // its receive thread's duplicate.

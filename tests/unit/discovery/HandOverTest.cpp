@@ -39,6 +39,7 @@ TEST(HandOverTest, LogsFourLinesAroundTheHandler) {
     static std::vector<std::string> seen;
     SetFoundDeviceHandler([](const DeviceRecord& record, const ReplySource& source) {
         seen.push_back(std::string(RecordText(record.szId)) + "@" + std::to_string(source.port));
+        return ReplyVerdict::kIgnored;
     });
     ::testing::internal::CaptureStdout();
     HandFoundDevice(MakeRecord("uuid-7", "198.18.0.5"), SourceFor(1530));

@@ -18,9 +18,10 @@ namespace {
 std::mutex handedLock;
 std::vector<DeviceRecord> handed;
 
-void RecordHandOver(const DeviceRecord& record, const ReplySource& /*source*/) {
+ReplyVerdict RecordHandOver(const DeviceRecord& record, const ReplySource& /*source*/) {
     std::lock_guard lock(handedLock);
     handed.push_back(record);
+    return ReplyVerdict::kIgnored;
 }
 
 class WorkerHandleReceive : public ::testing::Test {

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+// What the hand-over tells once the registry has taken a record: the reply observer, and who
+// heard each device.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "discovery/DeviceHandOver.h"
+#include "discovery/DeviceRegistry.h"
+#include "discovery/DeviceSightings.h"
+#include "discovery/ReplyObserver.h"
+#include "tests/support/TestRecords.h"
+
+namespace {
+
+class HandOverNotesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CDeviceRegistry::GetInstance().Clear();
+        CDeviceSightings::GetInstance().Forget();
+        CDeviceSightings::GetInstance().SetAskedAddresses({});
+        SetFoundDeviceHandler(DispatchFoundDevice);
+    }
+    void TearDown() override {
+        SetFoundDeviceHandler(nullptr);
+        CDeviceRegistry::GetInstance().Clear();
+        CDeviceSightings::GetInstance().Forget();
+    }
+};
+
+ReplySource Heard(SearchKind kind, std::string_view localAddress = {}) {
+    return {.sender = {}, .kind = kind, .localAddress = localAddress, .port = 1900};
+}
+
+TEST_F(HandOverNotesTest, EverySearchThatHeardADeviceOnceInTheOrderHeard) {
+    const DeviceRecord nas = MakeRecord("uuid-1", "198.18.1.10");
+    HandFoundDevice(nas, Heard(SearchKind::kInterface, "198.18.0.1"));
+    HandFoundDevice(nas, Heard(SearchKind::kGroup));
+    HandFoundDevice(nas, Heard(SearchKind::kInterface, "198.18.0.1"));
+    HandFoundDevice(nas, Heard(SearchKind::kBroadcast));
+    HandFoundDevice(nas, Heard(SearchKind::kInterface, "198.18.0.2"));
+
+    const auto sighting = CDeviceSightings::GetInstance().Find("198.18.1.10");
+    ASSERT_TRUE(sighting);
+    EXPECT_EQ(sighting->sources,
+              (std::vector<std::string>{"SSDP from 198.18.0.1", "SSDP", "broadcast",
+                                        "SSDP from 198.18.0.2"}));
+    EXPECT_EQ(sighting->device.id, "uuid-1");
+    EXPECT_GT(sighting->device.lastSeen, 0);
+    EXPECT_LE(sighting->device.firstSeen, sighting->device.lastSeen);
+}
+
+TEST_F(HandOverNotesTest, AnAddressAskedDirectlyCountsAsAskedDirectlyToo) {
+    CDeviceSightings::GetInstance().SetAskedAddresses({0xC612010A});  // 198.18.1.10
+    HandFoundDevice(MakeRecord("uuid-1", "198.18.1.10"), Heard(SearchKind::kBroadcast));
+    HandFoundDevice(MakeRecord("uuid-2", "198.18.1.11"), Heard(SearchKind::kBroadcast));
+
+    EXPECT_EQ(CDeviceSightings::GetInstance().Find("198.18.1.10")->sources,
+              (std::vector<std::string>{"broadcast", kAskedDirectlySource}));
+    EXPECT_EQ(CDeviceSightings::GetInstance().Find("198.18.1.11")->sources,
+              (std::vector<std::string>{"broadcast"}));
+}
+
+// Only what the registry took is noted: a host making up devices by the thousand must not
+// fill the sightings, and with them the remembered devices, in place of the real ones.
+TEST_F(HandOverNotesTest, WhatTheRegistryRefusedIsNotNoted) {
+    const std::string faker = "198.18.9.9";
+    constexpr int kFakes = 40;
+    for (int i = 0; i < kFakes; ++i) {
+        const std::string address = "198.18.9." + std::to_string(i + 10);
+        HandFoundDevice(MakeRecord("fake-" + std::to_string(i), address), SourceFor(67, faker));
+    }
+    HandFoundDevice(MakeRecord("other", "198.18.3.10", "ACME"), Heard(SearchKind::kGroup));
+    HandFoundDevice(MakeRecord("gone", "198.18.3.11", "KAVEM", "nas", kMessageGoodbye),
+                    Heard(SearchKind::kGroup));
+
+    const std::size_t listed = CDeviceRegistry::GetInstance().Snapshot().size();
+    EXPECT_EQ(listed, CDeviceRegistry::kMaxDevicesPerSource);
+    EXPECT_EQ(CDeviceSightings::GetInstance().Devices().size(), listed);
+    EXPECT_FALSE(CDeviceSightings::GetInstance().Find("198.18.3.10"));
+    EXPECT_FALSE(CDeviceSightings::GetInstance().Find("198.18.3.11"));
+}
+
+// The lock keeps the registry's order only: a worker whose observer is slow to return does not
+// hold up the hand-overs of the others.
+TEST_F(HandOverNotesTest, ASlowObserverDoesNotHoldUpTheOtherWorkers) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> inObserver{false};
+    SetReplyObserver([&](const ReplySource& source, ReplyVerdict, const DeviceRecord&) {
+        if (source.port == 67) {
+            inObserver = true;
+            released.wait();
+        }
+    });
+    std::thread slow([] { HandFoundDevice(MakeRecord("a", "198.18.1.10"), SourceFor(67)); });
+    while (!inObserver) {
+        std::this_thread::yield();
+    }
+    auto other = std::async(std::launch::async, [] {
+        HandFoundDevice(MakeRecord("b", "198.18.1.11"), SourceFor(1900));
+    });
+    const bool through = other.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    release.set_value();
+    slow.join();
+    other.wait();
+    SetReplyObserver(nullptr);
+    EXPECT_TRUE(through) << "the second hand-over waited for the first one's observer";
+    EXPECT_EQ(CDeviceRegistry::GetInstance().Snapshot().size(), 2u);
+}
+
+}  // namespace
