@@ -134,7 +134,11 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 std::string RecordUtf8(const char (&field)[kRecordTextSize]) {
-    const std::string local = LocalToUtf8(RecordText(field));
+    std::string local = LocalToUtf8(RecordText(field));
+    // ASCII is valid UTF-8 as it stands, and what nearly every device sends.
+    if (std::all_of(local.begin(), local.end(), [](char c) { return c >= 0; })) {
+        return local;
+    }
     std::string text;
     for (std::size_t pos = 0; pos < local.size();) {
         AppendUtf8(text, NextCodePoint(local, pos));
