@@ -92,8 +92,8 @@ QString CDeviceRowExtras::TooltipText(const DeviceRecord& record,
         Line(QStringLiteral("Firmware version"), LocalToWide(record.szOsVersion)),
         Line(QStringLiteral("Identity"), LocalToWide(record.szId)),
     };
-    if (sighting && !sighting->sources.empty()) {
-        lines << Line(QStringLiteral("Found by"), Joined(sighting->sources));
+    if (sighting && !sighting->heardBy.empty()) {
+        lines << Line(QStringLiteral("Found by"), Joined(SourceNames(*sighting)));
         lines << Line(QStringLiteral("Last seen"), LastHeard(sighting->device.lastSeen));
     }
     // Rich text on purpose (for the line breaks): every piece above is escaped.

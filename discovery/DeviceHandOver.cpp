@@ -43,11 +43,12 @@ void HandFoundDevice(const DeviceRecord& record, const ReplySource& source) {
         return;
     }
     // Outside the lock: the lock keeps the registry's order, and what others learn of the
-    // device need not hold up the other workers.
-    ReportReply(source, verdict, copy);
+    // device need not hold up the other workers. The sightings first, so that an observer
+    // that looks there finds what it is told of.
     if (IsAccepted(verdict)) {
         CDeviceSightings::GetInstance().Note(copy, source);
     }
+    ReportReply(source, verdict, copy);
 }
 
 ReplyVerdict DispatchFoundDevice(const DeviceRecord& record, const ReplySource& source) {

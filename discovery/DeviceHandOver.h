@@ -13,8 +13,8 @@ using FoundDeviceHandler = ReplyVerdict (*)(const DeviceRecord& record, const Re
 void SetFoundDeviceHandler(FoundDeviceHandler handler);
 
 // Called by a search worker on its own thread; source.port is the worker's, used in log lines.
-// Once the lock is let go, the reply observer is told the handler's verdict, and a device the
-// registry took is noted in the sightings.
+// Once the lock is let go, a device the registry took is noted in the sightings, then the
+// reply observer is told the handler's verdict.
 void HandFoundDevice(const DeviceRecord& record, const ReplySource& source);
 
 // Replies and alive announcements are added or merged; good-byes remove by identity; other

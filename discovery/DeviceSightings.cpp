@@ -2,36 +2,23 @@
 #include "discovery/DeviceSightings.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include <boost/asio/ip/address_v4.hpp>
 
 namespace {
 
-void AddSource(std::vector<std::string>& sources, const std::string& source) {
-    if (!source.empty() && std::find(sources.begin(), sources.end(), source) == sources.end()) {
-        sources.push_back(source);
-    }
-}
-
-bool WasAsked(const std::vector<std::uint32_t>& asked, const std::string& address) {
+bool WasAsked(const std::vector<std::uint32_t>& asked, std::string_view address) {
     boost::system::error_code ec;
     const auto parsed = boost::asio::ip::make_address_v4(address, ec);
     return !ec && std::binary_search(asked.begin(), asked.end(), parsed.to_uint());
 }
 
-// How the program's tooltip names the search that heard a device.
-std::string SourceName(const ReplySource& source) {
-    switch (source.kind) {
-        case SearchKind::kBroadcast:
-            return "broadcast";
-        case SearchKind::kGroup:
-            return "SSDP";
-        case SearchKind::kInterface:
-            break;
-    }
-    return "SSDP from " + std::string(source.localAddress);
+std::int64_t Seconds(SightingClock::time_point when) {
+    return std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
 }
 
+// The file's texts of a record, heard at now (seconds).
 RememberedDevice FromRecord(const DeviceRecord& record, std::int64_t now) {
     RememberedDevice device;
     device.address = RecordText(record.szIP);
@@ -44,7 +31,54 @@ RememberedDevice FromRecord(const DeviceRecord& record, std::int64_t now) {
     return device;
 }
 
+// A remembered entry's texts, for a record that nothing in this run has merged into yet.
+DeviceRecord ToRecord(const RememberedDevice& device) {
+    DeviceRecord record;
+    InitDeviceRecord(record);
+    SetRecordText(record.szIP, device.address);
+    SetRecordText(record.szId, device.id);
+    SetRecordText(record.szHostName, device.hostName);
+    SetRecordText(record.szProduct, device.product);
+    SetRecordText(record.szVendor, device.vendor);
+    return record;
+}
+
 }  // namespace
+
+std::vector<std::string> SourceNames(const DeviceSighting& sighting) {
+    std::vector<std::string> names;
+    for (const HeardBy& source : sighting.heardBy) {
+        switch (source.kind) {
+            case SearchKind::kBroadcast:
+                names.emplace_back("broadcast");
+                break;
+            case SearchKind::kGroup:
+                names.emplace_back("SSDP");
+                break;
+            case SearchKind::kInterface:
+                names.push_back("SSDP from " + source.localAddress);
+                break;
+        }
+    }
+    if (sighting.askedDirectly) {
+        names.emplace_back(kAskedDirectlySource);
+    }
+    return names;
+}
+
+DeviceRecord MergeRecord(const DeviceRecord& known, const DeviceRecord& heard) {
+    if (RecordText(known.szId) != RecordText(heard.szId)) {
+        return heard;
+    }
+    DeviceRecord merged = heard;
+    for (auto field : {&DeviceRecord::szHostName, &DeviceRecord::szProduct, &DeviceRecord::szExtra,
+                       &DeviceRecord::szOsVersion, &DeviceRecord::szVendor}) {
+        if (RecordText(merged.*field).empty()) {
+            SetRecordText(merged.*field, RecordText(known.*field));
+        }
+    }
+    return merged;
+}
 
 CDeviceSightings& CDeviceSightings::GetInstance() {
     // Never destroyed: receive threads may still note devices while the process exits.
@@ -58,40 +92,64 @@ void CDeviceSightings::SetAskedAddresses(std::vector<std::uint32_t> addresses) {
     askedAddresses = std::move(addresses);
 }
 
-void CDeviceSightings::Note(const DeviceRecord& record, const ReplySource& source) {
-    const RememberedDevice device = FromRecord(record, RememberedClockNow());
+void CDeviceSightings::Note(const DeviceRecord& record, const ReplySource& source,
+                            SightingClock::time_point when) {
+    const RememberedDevice device = FromRecord(record, Seconds(when));
+    HeardBy heard{source.kind, std::string(source.localAddress)};
     std::lock_guard guard(lock);
     auto found = sightings.find(device.address);
     if (found == sightings.end()) {
         if (sightings.size() >= kMaxSightings) {
             return;
         }
-        found = sightings.emplace(device.address, DeviceSighting{device, {}}).first;
+        found = sightings.emplace(device.address, DeviceSighting{}).first;
+        found->second.device = device;
     }
     DeviceSighting& sighting = found->second;
     RefreshRememberedDevice(sighting.device, device);
-    AddSource(sighting.sources, SourceName(source));
-    if (WasAsked(askedAddresses, device.address)) {
-        AddSource(sighting.sources, kAskedDirectlySource);
+    if (sighting.heardBy.empty()) {
+        sighting.record = record;
+        sighting.firstHeard = when;
+        lastArrival = std::max(lastArrival, when);
+    } else {
+        sighting.record = MergeRecord(sighting.record, record);
     }
+    sighting.lastHeard = std::max(sighting.lastHeard, when);
+    const auto place = std::lower_bound(sighting.heardBy.begin(), sighting.heardBy.end(), heard);
+    if (place == sighting.heardBy.end() || !(*place == heard)) {
+        sighting.heardBy.insert(place, std::move(heard));
+    }
+    sighting.askedDirectly = sighting.askedDirectly || WasAsked(askedAddresses, device.address);
 }
 
 void CDeviceSightings::Remember(const std::vector<RememberedDevice>& devices) {
     std::lock_guard guard(lock);
     for (const RememberedDevice& device : devices) {
         if (sightings.size() < kMaxSightings) {
-            sightings.emplace(device.address, DeviceSighting{device, {}});
+            const auto [entry, added] = sightings.try_emplace(device.address);
+            if (added) {
+                entry->second.device = device;
+                entry->second.record = ToRecord(device);
+            }
         }
     }
 }
 
 std::optional<DeviceSighting> CDeviceSightings::Find(const std::string& address) const {
+    return FindAll({address}).front();
+}
+
+std::vector<std::optional<DeviceSighting>> CDeviceSightings::FindAll(
+    const std::vector<std::string>& addresses) const {
+    std::vector<std::optional<DeviceSighting>> found;
+    found.reserve(addresses.size());
     std::lock_guard guard(lock);
-    const auto found = sightings.find(address);
-    if (found == sightings.end()) {
-        return std::nullopt;
+    for (const std::string& address : addresses) {
+        const auto entry = sightings.find(address);
+        found.push_back(entry == sightings.end() ? std::nullopt
+                                                 : std::optional<DeviceSighting>(entry->second));
     }
-    return found->second;
+    return found;
 }
 
 std::vector<RememberedDevice> CDeviceSightings::Devices() const {
@@ -104,7 +162,13 @@ std::vector<RememberedDevice> CDeviceSightings::Devices() const {
     return devices;
 }
 
+SightingClock::time_point CDeviceSightings::LastArrival() const {
+    std::lock_guard guard(lock);
+    return lastArrival;
+}
+
 void CDeviceSightings::Forget() {
     std::lock_guard guard(lock);
     sightings.clear();
+    lastArrival = {};
 }

@@ -1,26 +1,54 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "discovery/DeviceRecord.h"
-#include "discovery/ReplyObserver.h"
+#include "discovery/DeviceRegistry.h"
 #include "discovery/RememberedDevices.h"
+#include "discovery/ReplyObserver.h"
 #include "discovery/ShortLock.h"
 
-// Who heard each device of the accepted vendors, and when: by address, the searches that heard
-// it (broadcast, SSDP, SSDP from one local address, asked directly) and the first and last
-// time, across runs for the devices remembered from earlier ones. Filled on the receive
-// threads as records are handed over; read by whoever shows more than the list's columns.
-struct DeviceSighting {
-    RememberedDevice device;
-    std::vector<std::string> sources;  // in the order first heard; empty for one not heard yet
+using SightingClock = std::chrono::system_clock;
+
+// One search that heard a device: its kind and the local address of its socket, empty for a
+// socket that listens on every address.
+struct HeardBy {
+    SearchKind kind;
+    std::string localAddress;
+    bool operator==(const HeardBy&) const = default;
+    // Broadcast, then group, then interface by address: the same order in every run.
+    bool operator<(const HeardBy& other) const {
+        return kind != other.kind ? kind < other.kind : localAddress < other.localAddress;
+    }
 };
+
+// Who heard each device of the accepted vendors, and when: by address, the searches that heard
+// it in this run, its texts as heard, and the first and last time, across runs for the devices
+// remembered from earlier ones. Filled on the receive threads as the registry takes records;
+// read by whoever shows more than the list's columns.
+struct DeviceSighting {
+    RememberedDevice device;  // what the remembered-devices file keeps of it
+    // The texts heard in this run, where a reply that does not carry a field (a broadcast
+    // reply has no versions) has not blanked the value another reply of the device gave.
+    DeviceRecord record{};
+    std::vector<HeardBy> heardBy;  // each once, in HeardBy's order; empty for one not heard yet
+    bool askedDirectly = false;    // heard while its address was asked directly
+    SightingClock::time_point firstHeard{}, lastHeard{};  // in this run
+};
+
+// How the program's tooltip names who heard it: "broadcast", "SSDP", "SSDP from 198.18.0.1",
+// then "asked directly".
+std::vector<std::string> SourceNames(const DeviceSighting& sighting);
+
+// heard over known: the same identity keeps known's value in every text that heard leaves
+// empty; another identity is another device and replaces known whole.
+DeviceRecord MergeRecord(const DeviceRecord& known, const DeviceRecord& heard);
 
 class CDeviceSightings {
 public:
@@ -29,23 +57,33 @@ public:
     // Addresses asked directly in the present search: their answers count as "asked directly"
     // too.
     void SetAskedAddresses(std::vector<std::uint32_t> addresses);
-    // A record the registry took, heard now by source's search, which the sources name as the
-    // program's tooltip does: "broadcast", "SSDP", "SSDP from 198.18.0.1".
-    void Note(const DeviceRecord& record, const ReplySource& source);
+    // A record the registry took, heard at when by source's search.
+    void Note(const DeviceRecord& record, const ReplySource& source,
+              SightingClock::time_point when = SightingClock::now());
     // Entries from the remembered-devices file, not heard yet in this run.
     void Remember(const std::vector<RememberedDevice>& devices);
 
     std::optional<DeviceSighting> Find(const std::string& address) const;
+    // Find for each address, under one hold of the lock.
+    std::vector<std::optional<DeviceSighting>> FindAll(
+        const std::vector<std::string>& addresses) const;
     std::vector<RememberedDevice> Devices() const;
     void Forget();
 
+    // When the latest address not heard before in this run was first heard; the epoch while
+    // none was.
+    SightingClock::time_point LastArrival() const;
+
     // Anyone on the LAN can make up devices: past this many addresses a new one is not noted.
-    static constexpr std::size_t kMaxSightings = 4096;
+    // Room for as many as the registry lists, and the remembered ones beside.
+    static constexpr std::size_t kMaxSightings =
+        CDeviceRegistry::kMaxDevices + kMaxRememberedDevices;
 
 private:
     mutable CShortLock lock;
     std::vector<std::uint32_t> askedAddresses;  // sorted
     std::unordered_map<std::string, DeviceSighting> sightings;
+    SightingClock::time_point lastArrival{};
 };
 
 inline constexpr const char* kAskedDirectlySource = "asked directly";

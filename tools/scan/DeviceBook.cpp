@@ -5,13 +5,11 @@
 #include <iterator>
 #include <string_view>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 
 #include <boost/asio/ip/address_v4.hpp>
 
 namespace {
-
-constexpr std::size_t kUsualSources = 3;
 
 template <typename T>
 void AddOnce(std::vector<T>& list, const T& item) {
@@ -28,110 +26,71 @@ std::uint32_t AddressValue(const std::string& dotted) {
 
 }  // namespace
 
-CDeviceBook::CDeviceBook(std::vector<LocalInterface> interfaces)
-    : interfaces(std::move(interfaces)) {}
+CDeviceBook::CDeviceBook(const CDeviceSightings& sightings, std::vector<LocalInterface> interfaces)
+    : sightings(sightings), interfaces(std::move(interfaces)) {}
 
-ScannedDevice& CDeviceBook::EntryFor(const DeviceRecord& record, ScanClock::time_point when) {
-    const std::string address(RecordText(record.szIP));
-    auto entry = byAddress.find(address);
-    if (entry == byAddress.end()) {
-        entry = byAddress.emplace(address, ScannedFromRecord(record, when)).first;
-        // Room for the usual searches (broadcast, group, one interface) at once.
-        entry->second.sources.reserve(kUsualSources);
-        lastArrival = std::max(lastArrival, when);
-    }
-    ScannedDevice& device = entry->second;
-    device.record = MergeRecord(device.record, record);
-    return device;
-}
-
-void CDeviceBook::NoteReply(const DeviceRecord& record, const HeardBy& source,
-                            ScanClock::time_point when) {
-    {
-        // Short: the receive threads wait for each other while one is here.
-        std::lock_guard guard(lock);
-        ++news;
-        ScannedDevice& device = EntryFor(record, when);
-        device.lastSeen = std::max(device.lastSeen, when);
-        const auto place = std::lower_bound(device.sources.begin(), device.sources.end(), source);
-        if (place == device.sources.end() || !(*place == source)) {
-            device.sources.insert(place, source);
-            // Only a source not seen before can add an interface.
-            for (const std::string& name :
-                 InterfacesOf(device.addresses.front(), source.localAddress, interfaces)) {
-                AddOnce(device.interfaces, name);
-            }
-        }
-    }
-    TellWaiters();
-}
-
-void CDeviceBook::TellWaiters() {
+void CDeviceBook::NoteNews() {
+    ++news;
     if (waiters.load() == 0) {
         return;
     }
+    // Through the lock: a reader between its look at the count and its sleep wakes all the
+    // same.
+    { std::lock_guard guard(lock); }
     newsArrived.notify_all();
     // The woken reader may wait for this very processor while a burst keeps this thread
     // busy: let it print the news now.
     std::this_thread::yield();
 }
 
-void CDeviceBook::NoteRemoval() {
-    {
-        std::lock_guard guard(lock);
-        ++news;
-    }
-    TellWaiters();
-}
-
-std::uint64_t CDeviceBook::News() {
-    std::lock_guard guard(lock);
-    return news;
+std::uint64_t CDeviceBook::News() const {
+    return news.load();
 }
 
 std::uint64_t CDeviceBook::WaitForNews(std::uint64_t seen, ScanClock::time_point until) {
     std::unique_lock guard(lock);
     ++waiters;
-    newsArrived.wait_until(guard, until, [&] { return news != seen; });
+    newsArrived.wait_until(guard, until, [&] { return news.load() != seen; });
     --waiters;
-    return news;
+    return news.load();
 }
 
-ScanClock::time_point CDeviceBook::LastArrival() {
-    std::lock_guard guard(lock);
-    return lastArrival;
+ScannedDevice CDeviceBook::Shown(const DeviceRecord& record,
+                                 const std::optional<DeviceSighting>& sighting,
+                                 ScanClock::time_point now) const {
+    // Nothing heard yet of an entry only when its hand-over is still on its way.
+    if (!sighting || sighting->heardBy.empty()) {
+        ScannedDevice device = ScannedFromRecord(record, now);
+        device.interfaces = InterfacesOf(device.addresses.front(), {}, interfaces);
+        return device;
+    }
+    ScannedDevice device = ScannedFromRecord(MergeRecord(sighting->record, record));
+    device.sources = sighting->heardBy;
+    device.firstSeen = sighting->firstHeard;
+    device.lastSeen = sighting->lastHeard;
+    for (const HeardBy& source : device.sources) {
+        for (const std::string& name :
+             InterfacesOf(device.addresses.front(), source.localAddress, interfaces)) {
+            AddOnce(device.interfaces, name);
+        }
+    }
+    return device;
 }
 
 std::vector<ScannedDevice> CDeviceBook::Sync(const std::vector<DeviceRecord>& snapshot,
-                                             ScanClock::time_point now) {
-    std::lock_guard guard(lock);
-    std::unordered_set<std::string_view> listed;
+                                             ScanClock::time_point now) const {
+    std::vector<std::string> addresses;
+    addresses.reserve(snapshot.size());
+    for (const DeviceRecord& record : snapshot) {
+        addresses.emplace_back(RecordText(record.szIP));
+    }
+    const std::vector<std::optional<DeviceSighting>> found = sightings.FindAll(addresses);
     std::vector<ScannedDevice> devices;
     devices.reserve(snapshot.size());
-    for (const DeviceRecord& record : snapshot) {
-        ScannedDevice& device = EntryFor(record, now);
-        if (device.interfaces.empty()) {
-            device.interfaces = InterfacesOf(device.addresses.front(), {}, interfaces);
-        }
-        devices.push_back(device);
-        listed.insert(RecordText(record.szIP));
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        devices.push_back(Shown(snapshot[i], found[i], now));
     }
-    std::erase_if(byAddress, [&](const auto& entry) { return !listed.contains(entry.first); });
     return devices;
-}
-
-DeviceRecord MergeRecord(const DeviceRecord& shown, const DeviceRecord& heard) {
-    if (RecordText(shown.szId) != RecordText(heard.szId)) {
-        return heard;
-    }
-    DeviceRecord merged = heard;
-    for (auto field : {&DeviceRecord::szHostName, &DeviceRecord::szProduct, &DeviceRecord::szExtra,
-                       &DeviceRecord::szOsVersion, &DeviceRecord::szVendor}) {
-        if (RecordText(merged.*field).empty()) {
-            SetRecordText(merged.*field, RecordText(shown.*field));
-        }
-    }
-    return merged;
 }
 
 std::vector<std::string> InterfacesOf(const std::string& address, const std::string& localAddress,

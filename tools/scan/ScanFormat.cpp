@@ -54,7 +54,7 @@ nlohmann::json SourcesJson(const std::vector<HeardBy>& sources) {
     nlohmann::json array = nlohmann::json::array();
     for (const HeardBy& source : sources) {
         nlohmann::json& entry = array.emplace_back(nlohmann::json::object());
-        entry["search"] = source.search;
+        entry["search"] = SearchKindName(source.kind);
         entry["local_address"] = source.localAddress;
     }
     return array;

@@ -42,19 +42,18 @@ void PrintSearchProblem(const std::string& line) {
 }  // namespace
 
 CScanRun::CScanRun(const ScanOptions& options, std::FILE* out)
-    : options(options), out(out), book(ListLocalInterfaces().interfaces) {}
+    : options(options),
+      out(out),
+      book(CDeviceSightings::GetInstance(), ListLocalInterfaces().interfaces) {}
 
 bool CScanRun::Search(const std::string& programFile) {
     CDeviceRegistry::GetInstance();
-    // Every reply the registry took reaches the book, on the receive threads: who heard it,
-    // when, and the texts that a later reply of another kind would blank in the registry.
-    SetReplyObserver([this](const ReplySource& source, ReplyVerdict verdict,
-                            const DeviceRecord& record) {
-        if (IsAccepted(verdict)) {
-            book.NoteReply(record, {SearchKindName(source.kind), std::string(source.localAddress)},
-                           ScanClock::now());
-        } else if (verdict == ReplyVerdict::kRemoved) {
-            book.NoteRemoval();
+    // Every change reaches the watch, from the receive threads; who heard a device, when, and
+    // the texts that a later reply of another kind would blank in the registry are in its
+    // sighting by then.
+    SetReplyObserver([this](const ReplySource&, ReplyVerdict verdict, const DeviceRecord&) {
+        if (IsAccepted(verdict) || verdict == ReplyVerdict::kRemoved) {
+            book.NoteNews();
         }
     });
     ReportSearchProblems(PrintSearchProblem, programFile);
@@ -117,7 +116,8 @@ void CScanRun::Wait() {
     const std::chrono::milliseconds quiet(options.quietMilliseconds);
     // A new device moves the end later: look again at least every kQuietLook.
     for (ScanClock::time_point now = searched;;) {
-        const ScanClock::time_point end = QuietEnd(searched, book.LastArrival(), quiet, deadline);
+        const ScanClock::time_point end =
+            QuietEnd(searched, CDeviceSightings::GetInstance().LastArrival(), quiet, deadline);
         if (now >= end) {
             return;
         }

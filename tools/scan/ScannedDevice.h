@@ -7,22 +7,9 @@
 #include <vector>
 
 #include "discovery/DeviceRecord.h"
+#include "discovery/DeviceSightings.h"
 
-using ScanClock = std::chrono::system_clock;
-
-// One search that heard a device: its kind ("broadcast", "group", "interface") and the local
-// address of its socket, empty for a socket that listens on every address.
-struct HeardBy {
-    std::string search;
-    std::string localAddress;
-    bool operator==(const HeardBy&) const = default;
-    // Broadcast, then group, then interface by address: the same order in every run.
-    bool operator<(const HeardBy& other) const {
-        const int rank = Rank(), otherRank = other.Rank();
-        return rank != otherRank ? rank < otherRank : localAddress < other.localAddress;
-    }
-    int Rank() const { return search == "broadcast" ? 0 : search == "group" ? 1 : 2; }
-};
+using ScanClock = SightingClock;
 
 // A device as lumisca-scan shows it: the registry's entry with what the scanner learnt beside.
 struct ScannedDevice {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What lumisca-scan spends on its own side of a large scan: the book noting every reply, and the
-// table and JSON of the devices listed at the end.
+// What lumisca-scan spends on its own side of a large scan: the sightings noting every reply and
+// the list taken from them, and the table and JSON of the devices listed at the end.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -14,7 +14,7 @@
 namespace {
 
 const std::vector<HeardBy> kSources = {
-    {"broadcast", ""}, {"group", ""}, {"interface", "198.18.0.1"}};
+    {SearchKind::kBroadcast, ""}, {SearchKind::kGroup, ""}, {SearchKind::kInterface, "198.18.0.1"}};
 
 std::vector<LocalInterface> LanInterfaces() {
     LocalInterface lan;
@@ -67,10 +67,14 @@ void BM_BookCrowd(benchmark::State& state) {
         records.push_back(MakeNumberedRecord(i));
     }
     for (auto _ : state) {
-        CDeviceBook book(LanInterfaces());
-        for (const HeardBy& source : kSources) {
+        CDeviceSightings sightings;
+        CDeviceBook book(sightings, LanInterfaces());
+        for (const HeardBy& heard : kSources) {
+            const ReplySource source{
+                .sender = {}, .kind = heard.kind, .localAddress = heard.localAddress, .port = 1900};
             for (const DeviceRecord& record : records) {
-                book.NoteReply(record, source, ScanClock::now());
+                sightings.Note(record, source);
+                book.NoteNews();
             }
         }
         benchmark::DoNotOptimize(book.Sync(records, ScanClock::now()));

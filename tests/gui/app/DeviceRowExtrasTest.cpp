@@ -63,7 +63,8 @@ protected:
 
 TEST_F(DeviceRowExtrasTest, TheTooltipNamesWhatTheColumnsLeaveOutAsPlainText) {
     DeviceSighting sighting;
-    sighting.sources = {"broadcast", "asked directly"};
+    sighting.heardBy = {{SearchKind::kBroadcast, ""}, {SearchKind::kInterface, "198.18.0.1"}};
+    sighting.askedDirectly = true;
     sighting.device.lastSeen = 1'800'000'000;
     const QString text =
         CDeviceRowExtras::TooltipText(Record("198.18.1.10", "<b>nas</b>"), sighting);
@@ -72,7 +73,8 @@ TEST_F(DeviceRowExtrasTest, TheTooltipNamesWhatTheColumnsLeaveOutAsPlainText) {
     for (const QString& line :
          {QString("Vendor: KAVEM"), QString("Product: P&lt;1&gt;"),
           QString("Firmware version: 2.1"), QString("Identity: abc-1"),
-          QString("Found by: broadcast, asked directly"), "Last seen: " + lastSeen}) {
+          QString("Found by: broadcast, SSDP from 198.18.0.1, asked directly"),
+          "Last seen: " + lastSeen}) {
         EXPECT_TRUE(text.contains(line)) << line.toStdString() << " in " << text.toStdString();
     }
     EXPECT_FALSE(text.contains("P<1>"));

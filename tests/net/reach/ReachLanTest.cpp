@@ -75,7 +75,7 @@ TEST_F(ReachLan, TheQueryReachesEveryLocalNetwork) {
     usleep(300 * 1000);
     const auto sighting = CDeviceSightings::GetInstance().Find(testlan::DeviceAddress(2));
     ASSERT_TRUE(sighting.has_value());
-    EXPECT_EQ(sighting->sources, std::vector<std::string>{"broadcast"});
+    EXPECT_EQ(SourceNames(*sighting), std::vector<std::string>{"broadcast"});
     EXPECT_EQ(SimulatorCounters(*near, folder.File("near.counters"))["broadcast_queries"], 1);
     EXPECT_EQ(SimulatorCounters(*far, folder.File("far.counters"))["broadcast_queries"], 1);
     StopDiscovery();
@@ -114,8 +114,7 @@ TEST_F(ReachLan, RememberedDevicesAreAskedDirectlyAndOnlyAnswersAreListed) {
     EXPECT_EQ(CDeviceRegistry::GetInstance().Snapshot().size(), 1u);
     const auto sighting = CDeviceSightings::GetInstance().Find(far.address);
     ASSERT_TRUE(sighting.has_value());
-    EXPECT_NE(std::find(sighting->sources.begin(), sighting->sources.end(), kAskedDirectlySource),
-              sighting->sources.end());
+    EXPECT_TRUE(sighting->askedDirectly);
     auto counters = SimulatorCounters(*device, folder.File("far.counters"));
     // The plain search (one query, two M-SEARCH) and the direct one (one of each).
     EXPECT_EQ(counters["broadcast_queries"], 2);

@@ -37,7 +37,7 @@ ReplySource Heard(SearchKind kind, std::string_view localAddress = {}) {
     return {.sender = {}, .kind = kind, .localAddress = localAddress, .port = 1900};
 }
 
-TEST_F(HandOverNotesTest, EverySearchThatHeardADeviceOnceInTheOrderHeard) {
+TEST_F(HandOverNotesTest, EverySearchThatHeardADeviceOnceInAFixedOrder) {
     const DeviceRecord nas = MakeRecord("uuid-1", "198.18.1.10");
     HandFoundDevice(nas, Heard(SearchKind::kInterface, "198.18.0.1"));
     HandFoundDevice(nas, Heard(SearchKind::kGroup));
@@ -47,8 +47,8 @@ TEST_F(HandOverNotesTest, EverySearchThatHeardADeviceOnceInTheOrderHeard) {
 
     const auto sighting = CDeviceSightings::GetInstance().Find("198.18.1.10");
     ASSERT_TRUE(sighting);
-    EXPECT_EQ(sighting->sources,
-              (std::vector<std::string>{"SSDP from 198.18.0.1", "SSDP", "broadcast",
+    EXPECT_EQ(SourceNames(*sighting),
+              (std::vector<std::string>{"broadcast", "SSDP", "SSDP from 198.18.0.1",
                                         "SSDP from 198.18.0.2"}));
     EXPECT_EQ(sighting->device.id, "uuid-1");
     EXPECT_GT(sighting->device.lastSeen, 0);
@@ -60,9 +60,9 @@ TEST_F(HandOverNotesTest, AnAddressAskedDirectlyCountsAsAskedDirectlyToo) {
     HandFoundDevice(MakeRecord("uuid-1", "198.18.1.10"), Heard(SearchKind::kBroadcast));
     HandFoundDevice(MakeRecord("uuid-2", "198.18.1.11"), Heard(SearchKind::kBroadcast));
 
-    EXPECT_EQ(CDeviceSightings::GetInstance().Find("198.18.1.10")->sources,
+    EXPECT_EQ(SourceNames(*CDeviceSightings::GetInstance().Find("198.18.1.10")),
               (std::vector<std::string>{"broadcast", kAskedDirectlySource}));
-    EXPECT_EQ(CDeviceSightings::GetInstance().Find("198.18.1.11")->sources,
+    EXPECT_EQ(SourceNames(*CDeviceSightings::GetInstance().Find("198.18.1.11")),
               (std::vector<std::string>{"broadcast"}));
 }
 

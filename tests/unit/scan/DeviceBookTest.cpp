@@ -39,14 +39,28 @@ LocalInterface Interface(const char* name, std::uint32_t address, std::uint32_t 
 const std::vector<LocalInterface> kInterfaces = {Interface("lan0", 0xC6120001, 0xFFFF0000),
                                                  Interface("vpn0", 0x0A090002, 0xFFFFFF00)};
 
-TEST(DeviceBook, AReplyWithoutTheVersionsDoesNotBlankThem) {
+// The sightings a scan fills and the book that lists the registry's entries with them.
+class DeviceBook : public ::testing::Test {
+protected:
+    void Hear(const DeviceRecord& record, const HeardBy& heard, ScanClock::time_point when) {
+        const ReplySource source{
+            .sender = {}, .kind = heard.kind, .localAddress = heard.localAddress, .port = 1900};
+        sightings.Note(record, source, when);
+        book.NoteNews();
+    }
+
+    CDeviceSightings sightings;
+    CDeviceBook book{sightings, kInterfaces};
+};
+
+TEST_F(DeviceBook, AReplyWithoutTheVersionsDoesNotBlankThem) {
     // Whichever reply the registry kept last, the versions stay: in any order of the two.
     for (const bool broadcastLast : {true, false}) {
-        CDeviceBook book({});
+        sightings.Forget();
         const DeviceRecord first = broadcastLast ? SsdpReply() : BroadcastReply();
         const DeviceRecord last = broadcastLast ? BroadcastReply() : SsdpReply();
-        book.NoteReply(first, {"group", ""}, kStart);
-        book.NoteReply(last, {"broadcast", ""}, kStart + milliseconds(5));
+        Hear(first, {SearchKind::kGroup, ""}, kStart);
+        Hear(last, {SearchKind::kBroadcast, ""}, kStart + milliseconds(5));
         const std::vector<ScannedDevice> listed = book.Sync({last}, kStart + milliseconds(9));
         ASSERT_EQ(listed.size(), 1u);
         EXPECT_EQ(RecordText(listed[0].record.szOsVersion), "2.1") << broadcastLast;
@@ -54,19 +68,17 @@ TEST(DeviceBook, AReplyWithoutTheVersionsDoesNotBlankThem) {
     }
 }
 
-TEST(DeviceBook, AnotherIdentityAtTheAddressReplacesTheTexts) {
-    CDeviceBook book({});
-    book.Sync({SsdpReply()}, kStart);
-    DeviceRecord other = MakeScanRecord({"B7", "198.18.1.10", "nas7", "P2", "ORVEN"});
+TEST_F(DeviceBook, AnotherIdentityAtTheAddressReplacesTheTexts) {
+    Hear(SsdpReply(), {SearchKind::kGroup, ""}, kStart);
+    const DeviceRecord other = MakeScanRecord({"B7", "198.18.1.10", "nas7", "P2", "ORVEN"});
     const std::vector<ScannedDevice> listed = book.Sync({other}, kStart + milliseconds(1));
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(RecordText(listed[0].record.szId), "B7");
     EXPECT_EQ(RecordText(listed[0].record.szOsVersion), "");
 }
 
-TEST(DeviceBook, NewTextsOfTheSameDeviceAreTaken) {
-    CDeviceBook book({});
-    book.Sync({SsdpReply()}, kStart);
+TEST_F(DeviceBook, NewTextsOfTheSameDeviceAreTaken) {
+    Hear(SsdpReply(), {SearchKind::kGroup, ""}, kStart);
     DeviceRecord renamed = SsdpReply();
     SetRecordText(renamed.szHostName, "nas-renamed");
     SetRecordText(renamed.szOsVersion, "2.2");
@@ -75,61 +87,74 @@ TEST(DeviceBook, NewTextsOfTheSameDeviceAreTaken) {
     EXPECT_EQ(RecordText(listed.record.szOsVersion), "2.2");
 }
 
-TEST(DeviceBook, KeepsFirstAndLastHeardAndEverySearchOnce) {
-    CDeviceBook book(kInterfaces);
-    book.NoteReply(SsdpReply(), {"group", ""}, kStart + milliseconds(3));
-    book.NoteReply(SsdpReply(), {"interface", "198.18.0.1"}, kStart + milliseconds(4));
-    book.NoteReply(SsdpReply(), {"group", ""}, kStart + milliseconds(8));
+TEST_F(DeviceBook, KeepsFirstAndLastHeardAndEverySearchOnce) {
+    Hear(SsdpReply(), {SearchKind::kGroup, ""}, kStart + milliseconds(3));
+    Hear(SsdpReply(), {SearchKind::kInterface, "198.18.0.1"}, kStart + milliseconds(4));
+    Hear(SsdpReply(), {SearchKind::kGroup, ""}, kStart + milliseconds(8));
     const ScannedDevice listed = book.Sync({SsdpReply()}, kStart + milliseconds(20)).at(0);
     EXPECT_EQ(listed.firstSeen, kStart + milliseconds(3));
     EXPECT_EQ(listed.lastSeen, kStart + milliseconds(8));
-    EXPECT_EQ(listed.sources, (std::vector<HeardBy>{{"group", ""}, {"interface", "198.18.0.1"}}));
+    EXPECT_EQ(listed.sources, (std::vector<HeardBy>{{SearchKind::kGroup, ""},
+                                                    {SearchKind::kInterface, "198.18.0.1"}}));
     EXPECT_EQ(listed.interfaces, std::vector<std::string>{"lan0"});
     EXPECT_EQ(listed.addresses, std::vector<std::string>{"198.18.1.10"});
+    EXPECT_EQ(sightings.LastArrival(), kStart + milliseconds(3));
 }
 
-TEST(DeviceBook, SourcesComeInTheSameOrderWhateverOrderTheyWereHeardIn) {
-    CDeviceBook book({});
-    for (const HeardBy& source : std::vector<HeardBy>{{"interface", "198.18.0.2"},
-                                                      {"group", ""},
-                                                      {"interface", "198.18.0.1"},
-                                                      {"broadcast", ""}}) {
-        book.NoteReply(SsdpReply(), source, kStart);
+TEST_F(DeviceBook, SourcesComeInTheSameOrderWhateverOrderTheyWereHeardIn) {
+    for (const HeardBy& source : std::vector<HeardBy>{{SearchKind::kInterface, "198.18.0.2"},
+                                                      {SearchKind::kGroup, ""},
+                                                      {SearchKind::kInterface, "198.18.0.1"},
+                                                      {SearchKind::kBroadcast, ""}}) {
+        Hear(SsdpReply(), source, kStart);
     }
     EXPECT_EQ(book.Sync({SsdpReply()}, kStart).at(0).sources,
-              (std::vector<HeardBy>{{"broadcast", ""},
-                                    {"group", ""},
-                                    {"interface", "198.18.0.1"},
-                                    {"interface", "198.18.0.2"}}));
+              (std::vector<HeardBy>{{SearchKind::kBroadcast, ""},
+                                    {SearchKind::kGroup, ""},
+                                    {SearchKind::kInterface, "198.18.0.1"},
+                                    {SearchKind::kInterface, "198.18.0.2"}}));
 }
 
-TEST(DeviceBook, AWaiterWakesOnEachReplyAndRemoval) {
-    CDeviceBook book({});
+TEST_F(DeviceBook, AWaiterWakesOnEachNews) {
     EXPECT_EQ(book.News(), 0u);
     // Nothing new: the wait ends at its time.
     EXPECT_EQ(book.WaitForNews(0, ScanClock::now() + milliseconds(10)), 0u);
-    book.NoteReply(SsdpReply(), {"group", ""}, kStart);
+    book.NoteNews();
     // Something new since seen: no wait at all.
     EXPECT_EQ(book.WaitForNews(0, ScanClock::now() + std::chrono::hours(1)), 1u);
-    std::thread remover([&book] {
+    std::thread remover([this] {
         std::this_thread::sleep_for(milliseconds(20));
-        book.NoteRemoval();
+        book.NoteNews();
     });
     EXPECT_EQ(book.WaitForNews(1, ScanClock::now() + std::chrono::hours(1)), 2u);
     remover.join();
 }
 
-TEST(DeviceBook, AnEntryTheRegistryDroppedIsForgotten) {
-    CDeviceBook book({});
-    book.NoteReply(SsdpReply(), {"group", ""}, kStart);
+// The registry's list decides what is shown; what was heard of a device stays for the run.
+TEST_F(DeviceBook, OnlyWhatTheRegistryListsAndWhatWasHeardOfItInThisRun) {
+    Hear(SsdpReply(), {SearchKind::kGroup, ""}, kStart);
     EXPECT_TRUE(book.Sync({}, kStart + milliseconds(1)).empty());
-    // Back again: heard anew.
     const ScannedDevice again = book.Sync({SsdpReply()}, kStart + milliseconds(2)).at(0);
-    EXPECT_EQ(again.firstSeen, kStart + milliseconds(2));
-    EXPECT_TRUE(again.sources.empty());
+    EXPECT_EQ(again.firstSeen, kStart);
+    EXPECT_EQ(again.sources, (std::vector<HeardBy>{{SearchKind::kGroup, ""}}));
+    // An entry whose hand-over has not reached the sightings yet: only the registry's texts,
+    // at the time of the look, on the interface of its network.
+    const DeviceRecord unheard = MakeScanRecord({"C3", "198.18.1.30", "nas3", "P1", "KAVEM"});
+    const ScannedDevice early = book.Sync({unheard}, kStart + milliseconds(3)).at(0);
+    EXPECT_EQ(early.firstSeen, kStart + milliseconds(3));
+    EXPECT_TRUE(early.sources.empty());
+    EXPECT_EQ(early.interfaces, std::vector<std::string>{"lan0"});
+    // Nor does a device remembered from an earlier run count as heard.
+    RememberedDevice remembered;
+    remembered.address = "198.18.1.40";
+    remembered.id = "D4";
+    sightings.Remember({remembered});
+    EXPECT_TRUE(book.Sync({MakeScanRecord({"D4", "198.18.1.40", "nas4", "P1", "KAVEM"})}, kStart)
+                    .at(0)
+                    .sources.empty());
 }
 
-TEST(DeviceBook, InterfaceByNetworkElseByTheAddressThatHeardIt) {
+TEST(DeviceBookLists, InterfaceByNetworkElseByTheAddressThatHeardIt) {
     const struct {
         const char* device;
         const char* localAddress;
@@ -146,7 +171,7 @@ TEST(DeviceBook, InterfaceByNetworkElseByTheAddressThatHeardIt) {
     }
 }
 
-TEST(DeviceBook, GroupsAddressesOfOneIdentity) {
+TEST(DeviceBookLists, GroupsAddressesOfOneIdentity) {
     std::vector<ScannedDevice> devices = Scanned({
         MakeScanRecord({"A1", "198.18.1.10", "nas1", "P1", "KAVEM"}),
         MakeScanRecord({"B1", "198.18.1.20", "other", "P1", "KAVEM"}),
@@ -156,18 +181,18 @@ TEST(DeviceBook, GroupsAddressesOfOneIdentity) {
     });
     devices[0].firstSeen = kStart + milliseconds(5);
     devices[0].lastSeen = kStart + milliseconds(6);
-    devices[0].sources = {{"broadcast", ""}};
+    devices[0].sources = {{SearchKind::kBroadcast, ""}};
     devices[0].interfaces = {"lan0"};
     devices[2].firstSeen = kStart + milliseconds(2);
     devices[2].lastSeen = kStart + milliseconds(9);
-    devices[2].sources = {{"broadcast", ""}, {"interface", "198.18.0.2"}};
+    devices[2].sources = {{SearchKind::kBroadcast, ""}, {SearchKind::kInterface, "198.18.0.2"}};
     devices[2].interfaces = {"lan1"};
 
     const std::vector<ScannedDevice> grouped = GroupByIdentity(devices);
     ASSERT_EQ(grouped.size(), 4u);
     EXPECT_EQ(grouped[0].addresses, (std::vector<std::string>{"198.18.1.10", "198.18.2.10"}));
-    EXPECT_EQ(grouped[0].sources,
-              (std::vector<HeardBy>{{"broadcast", ""}, {"interface", "198.18.0.2"}}));
+    EXPECT_EQ(grouped[0].sources, (std::vector<HeardBy>{{SearchKind::kBroadcast, ""},
+                                                        {SearchKind::kInterface, "198.18.0.2"}}));
     EXPECT_EQ(grouped[0].interfaces, (std::vector<std::string>{"lan0", "lan1"}));
     EXPECT_EQ(grouped[0].firstSeen, kStart + milliseconds(2));
     EXPECT_EQ(grouped[0].lastSeen, kStart + milliseconds(9));

@@ -67,7 +67,7 @@ TEST(RegistryChanges, ReservedValuesAreNoChange) {
     std::vector<ScannedDevice> after = Records({kA});
     after[0].record.nReserved1 = 7;
     // Who heard it and when are no change of the list either.
-    after[0].sources = {{"group", ""}};
+    after[0].sources = {{SearchKind::kGroup, ""}};
     after[0].lastSeen += std::chrono::seconds(3);
     EXPECT_TRUE(CompareSnapshots(Records({kA}), after).empty());
 }

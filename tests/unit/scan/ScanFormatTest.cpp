@@ -199,7 +199,7 @@ TEST(ScanFormat, JsonIsLaidOutAsOneDumpOfTheWholeArray) {
     // the whole array dumped at once, nested arrays and objects included.
     ScannedDevice device = ScannedFromRecord(MakeScanRecord(kNas));
     device.addresses.push_back("198.18.2.10");
-    device.sources = {{"group", ""}, {"interface", "198.18.0.1"}};
+    device.sources = {{SearchKind::kGroup, ""}, {SearchKind::kInterface, "198.18.0.1"}};
     device.interfaces = {"lan0", "lan1"};
     ScannedDevice bare = ScannedFromRecord(MakeScanRecord(kLongNas));
     bare.addresses.clear();
@@ -249,7 +249,7 @@ TEST(ScanFormat, ChangeLineNamesTheChangeAndTheDevice) {
 TEST(ScanFormat, JsonTellsWhoHeardTheDeviceAndWhen) {
     ScannedDevice device = ScannedFromRecord(MakeScanRecord(kNas));
     device.addresses.push_back("198.18.2.10");
-    device.sources = {{"group", ""}, {"interface", "198.18.0.1"}};
+    device.sources = {{SearchKind::kGroup, ""}, {SearchKind::kInterface, "198.18.0.1"}};
     device.interfaces = {"lan0"};
     device.firstSeen = ScanClock::time_point(std::chrono::milliseconds(1'766'089'478'123));
     device.lastSeen = device.firstSeen + std::chrono::hours(25) + std::chrono::milliseconds(7);
