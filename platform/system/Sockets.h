@@ -56,6 +56,12 @@ bool ReadReceiveDrops(SocketHandle handle, std::uint32_t& count);
 std::error_code SendUdp(SocketHandle handle, std::span<const std::byte> data, Ipv4Endpoint to,
                         bool wait = true);
 
+// Datagrams to one destination in their order, as many per system call as the system takes,
+// each waiting for room. Returns how many went out before the first that failed, with ec its
+// failure (cleared when all went out).
+std::size_t SendUdpBatch(SocketHandle handle, std::span<const std::span<const std::byte>> datagrams,
+                         Ipv4Endpoint to, std::error_code& ec);
+
 // One buffer of a batch: room for capacity bytes and a zero byte behind them.
 struct DatagramSlot {
     char* buffer = nullptr;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <linux/sock_diag.h>
 #include <netinet/in.h>
+#include <netinet/udp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@ namespace {
 
 // The most datagrams one batch takes.
 constexpr std::size_t kMaxBatch = 64;
+// The largest payload of one UDP datagram over IPv4.
+constexpr std::size_t kMaxUdpPayload = 65507;
 
 std::error_code LastError() {
     return {errno, std::system_category()};
@@ -53,6 +56,78 @@ bool ReadDropCount(msghdr& header, std::uint32_t& count) {
         }
     }
     return false;
+}
+
+// The datagrams from the first on that have its size, as many as one segmented send takes.
+std::span<const std::span<const std::byte>> EqualRun(
+    std::span<const std::span<const std::byte>> datagrams) {
+    const std::size_t size = datagrams.front().size();
+    const std::size_t most =
+        std::min(kMaxBatch, size == 0 ? 1 : std::max<std::size_t>(1, kMaxUdpPayload / size));
+    std::size_t count = 1;
+    while (count < std::min(most, datagrams.size()) && datagrams[count].size() == size) {
+        ++count;
+    }
+    return datagrams.first(count);
+}
+
+// Datagrams of one size as one send that the system parts again for the receiver (UDP_SEGMENT),
+// so that they cross the network stack once; false when it cannot (too large, not supported).
+bool SendSegmented(int fd, sockaddr_in& address, std::span<const std::span<const std::byte>> run) {
+    std::array<iovec, kMaxBatch> pieces{};
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        pieces[i] = {const_cast<std::byte*>(run[i].data()), run[i].size()};
+    }
+    alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(std::uint16_t))> control{};
+    msghdr header{};
+    header.msg_name = &address;
+    header.msg_namelen = sizeof address;
+    header.msg_iov = pieces.data();
+    header.msg_iovlen = run.size();
+    header.msg_control = control.data();
+    header.msg_controllen = control.size();
+    cmsghdr* segment = CMSG_FIRSTHDR(&header);
+    segment->cmsg_level = SOL_UDP;
+    segment->cmsg_type = UDP_SEGMENT;
+    segment->cmsg_len = CMSG_LEN(sizeof(std::uint16_t));
+    const auto size = static_cast<std::uint16_t>(run.front().size());
+    std::memcpy(CMSG_DATA(segment), &size, sizeof size);
+    ssize_t sent = -1;
+    do {
+        sent = ::sendmsg(fd, &header, 0);
+    } while (sent < 0 && errno == EINTR);
+    return sent >= 0;
+}
+
+// Datagrams one by one, many per call (sendmmsg); how many went out before the first failure.
+std::size_t SendEach(int fd, sockaddr_in& address, std::span<const std::span<const std::byte>> datagrams,
+                     std::error_code& ec) {
+    std::array<mmsghdr, kMaxBatch> headers{};
+    std::array<iovec, kMaxBatch> pieces{};
+    std::size_t done = 0;
+    while (done < datagrams.size()) {
+        const std::size_t count = std::min(datagrams.size() - done, kMaxBatch);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::span<const std::byte> datagram = datagrams[done + i];
+            pieces[i] = {const_cast<std::byte*>(datagram.data()), datagram.size()};
+            headers[i].msg_hdr = {};
+            headers[i].msg_hdr.msg_name = &address;
+            headers[i].msg_hdr.msg_namelen = sizeof address;
+            headers[i].msg_hdr.msg_iov = &pieces[i];
+            headers[i].msg_hdr.msg_iovlen = 1;
+        }
+        // A failure after the first datagram ends the call early; the next call reports it.
+        const int sent = ::sendmmsg(fd, headers.data(), static_cast<unsigned>(count), 0);
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
+        if (sent < 0) {
+            ec = LastError();
+            break;
+        }
+        done += static_cast<std::size_t>(sent);
+    }
+    return done;
 }
 
 }  // namespace
@@ -135,6 +210,22 @@ std::error_code SendUdp(SocketHandle handle, std::span<const std::byte> data, Ip
     const ssize_t sent = ::sendto(Fd(handle), data.data(), data.size(), wait ? 0 : MSG_DONTWAIT,
                                   reinterpret_cast<const sockaddr*>(&address), sizeof address);
     return sent < 0 ? LastError() : std::error_code();
+}
+
+std::size_t SendUdpBatch(SocketHandle handle, std::span<const std::span<const std::byte>> datagrams,
+                         Ipv4Endpoint to, std::error_code& ec) {
+    sockaddr_in address = ToSockaddr(to);
+    ec.clear();
+    std::size_t done = 0;
+    while (done < datagrams.size() && !ec) {
+        const std::span<const std::span<const std::byte>> run = EqualRun(datagrams.subspan(done));
+        if (run.size() > 1 && SendSegmented(Fd(handle), address, run)) {
+            done += run.size();
+        } else {
+            done += SendEach(Fd(handle), address, run, ec);
+        }
+    }
+    return done;
 }
 
 ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots, int timeoutMs) {

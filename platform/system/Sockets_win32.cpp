@@ -355,6 +355,17 @@ std::error_code SendUdp(SocketHandle handle, std::span<const std::byte> data, Ip
     return sent == SOCKET_ERROR ? LastError() : std::error_code();
 }
 
+std::size_t SendUdpBatch(SocketHandle handle, std::span<const std::span<const std::byte>> datagrams,
+                         Ipv4Endpoint to, std::error_code& ec) {
+    // Winsock has no call for many datagrams at once.
+    ec.clear();
+    std::size_t done = 0;
+    while (done < datagrams.size() && !(ec = SendUdp(handle, datagrams[done], to, true))) {
+        ++done;
+    }
+    return done;
+}
+
 ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots, int timeoutMs) {
     ReceiveBatch batch;
     const std::shared_ptr<WakeUp> wakeUp = WakeUpOf(handle);

@@ -132,6 +132,37 @@ TEST(SocketsTest, QueuedDatagramsComeInBatchesInTheirOrder) {
     }
 }
 
+// More datagrams than one system call takes, in their order; one too large for any datagram
+// stops the batch there with its failure, and the rest go out with the next call.
+TEST(SocketsTest, ABatchGoesOutInItsOrderUpToItsFirstFailure) {
+    BoundSocket receiver(47013), sender(47014);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 100; ++i) {
+        texts.push_back("b" + std::to_string(i));
+    }
+    texts[70] = std::string(70000, 'x');
+    std::vector<std::span<const std::byte>> datagrams;
+    for (const std::string& text : texts) {
+        datagrams.push_back(std::as_bytes(std::span(text.data(), text.size())));
+    }
+    std::error_code ec;
+    EXPECT_EQ(SendUdpBatch(sender.handle, datagrams, {kLoopback, 47013}, ec), 70u);
+    EXPECT_EQ(ec, std::errc::message_size) << ec.message();
+    EXPECT_EQ(SendUdpBatch(sender.handle, std::span(datagrams).subspan(71), {kLoopback, 47013}, ec),
+              29u);
+    EXPECT_FALSE(ec) << ec.message();
+    texts.erase(texts.begin() + 70);
+    std::vector<std::string> got;
+    while (got.size() < texts.size()) {
+        Slot one(32);
+        const ReceiveBatch batch = ReceiveUdpBatch(receiver.handle, std::span(&one.slot, 1), 2000);
+        ASSERT_FALSE(batch.error) << batch.error.message();
+        ASSERT_EQ(batch.count, 1u) << "after " << got.size();
+        got.push_back(one.Text());
+    }
+    EXPECT_EQ(got, texts);
+}
+
 // What Exit relies on: a receive waiting on the duplicate returns once the socket is woken
 // and closed, and a receive that starts afterwards returns at once.
 TEST(SocketsTest, AWakeReachesAReceiveOnAnyHandleOfTheSocket) {
