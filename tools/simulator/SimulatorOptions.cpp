@@ -117,6 +117,10 @@ constexpr ValueOption kValueOptions[] = {
      }},
     {"--rate", [](std::string_view value, SimulatorOptions& options,
                   std::string&) { return ParseNumber(value, options.floodRate, 1L, 10000000L); }},
+    {"--flood-start",
+     [](std::string_view value, SimulatorOptions& options, std::string&) {
+         return ParseNumber(value, options.floodStartMs, 0LL, 1LL << 50);
+     }},
 };
 
 // One option with its value; false when the option is unknown or its value bad.
@@ -158,6 +162,8 @@ std::string Usage() {
                           broadcast, ssdp, alive, byebye (with --fault applied)
   --flood N --rate R --to ADDRESS:PORT   send N broadcast (--send broadcast, default) or ssdp
                           replies at R per second, identities id-0 ... id-(N-1), then exit
+  --flood-start MS        begin the flood at this wall-clock time (milliseconds since the
+                          epoch), so that the floods of several hosts start together
   --counters FILE         write the counters there at exit and on SIGUSR1 (with --flood:
                           the flood's report instead of standard output); first_query_ns is
                           the wall-clock time of the first query or search, 0 before one

@@ -64,6 +64,8 @@ TEST(SimulatorOptions, EveryValueOptionReachesItsField) {
                                  "10",
                                  "--rate",
                                  "99",
+                                 "--flood-start",
+                                 "1767225600000",
                                  "--alive",
                                  "--byebye"});
     ASSERT_TRUE(parsed.ok) << parsed.error;
@@ -87,6 +89,7 @@ TEST(SimulatorOptions, EveryValueOptionReachesItsField) {
     EXPECT_EQ(o.target, "198.18.0.1:1900");
     EXPECT_EQ(o.floodCount, 10);
     EXPECT_EQ(o.floodRate, 99);
+    EXPECT_EQ(o.floodStartMs, 1767225600000LL);
     EXPECT_TRUE(o.aliveOnStart);
     EXPECT_TRUE(o.byebyeOnExit);
 }
