@@ -24,16 +24,14 @@ bool InRange(int value, int low, int high) {
 
 }  // namespace
 
-std::size_t FormatStampedLine(char* line, std::size_t size, const char* message, int day, int hour,
+std::size_t FormatStampedLine(char* line, std::size_t size, std::size_t length, int day, int hour,
                               int minute, int second) {
     static constexpr std::size_t kStampLength = sizeof "*[DD::HH:MM:SS]\r\n" - 1;
-    const std::size_t length = std::strlen(message);
     if (size == 0 || length + kStampLength >= size || !InRange(day, 0, 99) ||
         !InRange(hour, 0, 99) || !InRange(minute, 0, 99) || !InRange(second, 0, 99)) {
         return 0;
     }
-    char* out = Text(line, message, length);
-    out = Text(out, "*[", 2);
+    char* out = Text(line + length, "*[", 2);
     out = Text(TwoDigits(out, day), "::", 2);
     out = Text(TwoDigits(out, hour), ":", 1);
     out = Text(TwoDigits(out, minute), ":", 1);
@@ -42,15 +40,16 @@ std::size_t FormatStampedLine(char* line, std::size_t size, const char* message,
     return length + kStampLength;
 }
 
-std::size_t FormatPreciseLine(char* line, std::size_t size, const char* message, int hour,
+std::size_t FormatPreciseLine(char* line, std::size_t size, std::size_t length, int hour,
                               int minute, int second, long microseconds) {
-    const std::size_t length = std::strlen(message);
     const std::size_t stampLength = microseconds != 0 ? 15 : 8;  // HH:MM:SS[.uuuuuu]
-    const std::size_t total = 3 + stampLength + 4 + length + 2;  // [--stamp--]*message\r\n
+    const std::size_t prefixLength = 3 + stampLength + 4;         // [--stamp--]*
+    const std::size_t total = prefixLength + length + 2;
     if (size == 0 || total >= size || !InRange(hour, 0, 99) || !InRange(minute, 0, 99) ||
         !InRange(second, 0, 99) || microseconds < 0 || microseconds > 999999) {
         return 0;
     }
+    std::memmove(line + prefixLength, line, length);
     char* out = Text(line, "[--", 3);
     out = Text(TwoDigits(out, hour), ":", 1);
     out = Text(TwoDigits(out, minute), ":", 1);
@@ -62,46 +61,25 @@ std::size_t FormatPreciseLine(char* line, std::size_t size, const char* message,
         }
     }
     out = Text(out, "--]*", 4);
-    out = Text(Text(out, message, length), "\r\n", 2);
+    out = Text(out + length, "\r\n", 2);
     *out = '\0';
     return total;
 }
 
 namespace {
 
-bool NeedsEscape(unsigned char c, unsigned char next) {
-    return c < 0x20 || c == 0x7F || (c == 0xC2 && next >= 0x80 && next <= 0x9F);
-}
-
-// Appends text at out[n...] (escaped), never writing at or past size; returns the new n,
-// which may pass size (the caller then refuses the message).
-std::size_t AppendEscaped(char* out, std::size_t size, std::size_t n, const char* text,
-                          std::size_t length) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    const auto put = [&](char c) {
-        if (n + 1 < size) {
-            out[n] = c;
-        }
-        ++n;
-    };
-    for (std::size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const auto next = static_cast<unsigned char>(i + 1 < length ? text[i + 1] : 0);
-        const int count = NeedsEscape(c, next) ? (c == 0xC2 ? 2 : 1) : 0;
-        if (count == 0) {
-            put(static_cast<char>(c));
-            continue;
-        }
-        for (int k = 0; k < count; ++k) {
-            const auto e = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            put('\\');
-            put('x');
-            put(kHex[e >> 4]);
-            put(kHex[e & 0xF]);
-        }
-        i += static_cast<std::size_t>(count - 1);
+// How many bytes from text[i] on make one character to escape: 1 for a C0 control or DEL, 2
+// for a C1 control in UTF-8 (C2 80 to C2 9F), 0 for anything else.
+std::size_t EscapedLength(const char* text, std::size_t i, std::size_t length) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != 0x7F && c != 0xC2) {
+        return 0;
     }
-    return n;
+    if (c != 0xC2) {
+        return 1;
+    }
+    const auto next = static_cast<unsigned char>(i + 1 < length ? text[i + 1] : 0);
+    return next >= 0x80 && next <= 0x9F ? 2 : 0;
 }
 
 std::size_t AppendPlain(char* out, std::size_t size, std::size_t n, const char* text,
@@ -110,6 +88,30 @@ std::size_t AppendPlain(char* out, std::size_t size, std::size_t n, const char* 
         std::memcpy(out + n, text, length);
     }
     return n + length;
+}
+
+// Appends text at out[n...], each byte that needs it as \xHH (a C1 control's two bytes both)
+// and the runs between them whole, never writing at or past size; returns the new n, which
+// may pass size (the caller then refuses the message).
+std::size_t AppendEscaped(char* out, std::size_t size, std::size_t n, const char* text,
+                          std::size_t length) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::size_t run = 0;  // where the bytes not yet appended start
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::size_t count = EscapedLength(text, i, length);
+        if (count == 0) {
+            continue;
+        }
+        n = AppendPlain(out, size, n, text + run, i - run);
+        for (std::size_t k = 0; k < count; ++k) {
+            const auto e = static_cast<unsigned char>(text[i + k]);
+            const char escaped[] = {'\\', 'x', kHex[e >> 4], kHex[e & 0xF]};
+            n = AppendPlain(out, size, n, escaped, sizeof escaped);
+        }
+        i += count - 1;
+        run = i + 1;
+    }
+    return AppendPlain(out, size, n, text + run, length - run);
 }
 
 std::size_t AppendInt(char* out, std::size_t size, std::size_t n, int value) {

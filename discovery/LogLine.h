@@ -5,15 +5,17 @@
 #include <cstddef>
 
 // Line forms of the log, pure so that they can be checked without a clock.
-// Each returns the line's length, or 0 when the line would be empty or not fit its buffer
-// (at most size - 1 characters); the line is followed by a zero byte.
+// Each makes the line in place around the message that line starts with (length characters,
+// as FormatLogMessage put it there), so that the message is not copied once more. Each returns
+// the line's length, or 0 when the line would not fit its buffer (at most size - 1
+// characters); the line is followed by a zero byte.
 
 // "message*[DD::HH:MM:SS]\r\n": day of the month, hour, minute, second.
-std::size_t FormatStampedLine(char* line, std::size_t size, const char* message, int day, int hour,
+std::size_t FormatStampedLine(char* line, std::size_t size, std::size_t length, int day, int hour,
                               int minute, int second);
 
 // "[--HH:MM:SS.uuuuuu--]*message\r\n"; the fraction only when microseconds is not zero.
-std::size_t FormatPreciseLine(char* line, std::size_t size, const char* message, int hour,
+std::size_t FormatPreciseLine(char* line, std::size_t size, std::size_t length, int hour,
                               int minute, int second, long microseconds);
 
 // The message of format and its arguments, as vsnprintf makes it, with every control

@@ -58,36 +58,65 @@ protected:
     fs::path path;
 };
 
+// A buffer of the log's size that starts with message, as FormatLogMessage leaves it.
+struct MessageLine {
+    explicit MessageLine(const std::string& message) : length(message.size()) {
+        message.copy(text, sizeof text);
+    }
+    char text[kLogBufferSize];
+    std::size_t length;
+};
+
 TEST(LogLineTest, StampedLineHasMessageThenDayAndTime) {
-    char line[kLogBufferSize];
-    const std::size_t n = FormatStampedLine(line, sizeof line, "X", 17, 14, 5, 9);
-    EXPECT_EQ(std::string(line, n), "X*[17::14:05:09]\r\n");
+    MessageLine line("X");
+    const std::size_t n = FormatStampedLine(line.text, sizeof line.text, line.length, 17, 14, 5, 9);
+    EXPECT_EQ(std::string(line.text, n), "X*[17::14:05:09]\r\n");
+    EXPECT_EQ(line.text[n], '\0');
 }
 
 TEST(LogLineTest, PreciseLineShowsFractionOnlyWhenNotZero) {
     struct Case {
         long micro;
-        const char* expected;
+        const char* stamp;
     };
     const Case cases[] = {
-        {4210, "[--14:05:09.004210--]*X\r\n"},
-        {0, "[--14:05:09--]*X\r\n"},
-        {999999, "[--14:05:09.999999--]*X\r\n"},
-        {1, "[--14:05:09.000001--]*X\r\n"},
+        {4210, "14:05:09.004210"},
+        {0, "14:05:09"},
+        {999999, "14:05:09.999999"},
+        {1, "14:05:09.000001"},
     };
+    // Longer than the stamp that goes before it.
+    const std::string message = "0123456789 abcdefghijklmnopqrstuvwxyz";
     for (const Case& c : cases) {
-        char line[kLogBufferSize];
-        const std::size_t n = FormatPreciseLine(line, sizeof line, "X", 14, 5, 9, c.micro);
-        EXPECT_EQ(std::string(line, n), c.expected) << c.micro;
+        MessageLine line(message);
+        const std::size_t n =
+            FormatPreciseLine(line.text, sizeof line.text, line.length, 14, 5, 9, c.micro);
+        EXPECT_EQ(std::string(line.text, n), "[--" + std::string(c.stamp) + "--]*" + message + "\r\n")
+            << c.micro;
+        EXPECT_EQ(line.text[n], '\0');
     }
 }
 
 TEST(LogLineTest, LineLimitIs1023Characters) {
-    char line[kLogBufferSize];
-    // The stamped form adds 17 characters to the message.
-    EXPECT_EQ(FormatStampedLine(line, sizeof line, std::string(1006, 'a').c_str(), 1, 2, 3, 4),
-              1023u);
-    EXPECT_EQ(FormatStampedLine(line, sizeof line, std::string(1007, 'a').c_str(), 1, 2, 3, 4), 0u);
+    // The stamped form adds 17 characters to the message, the precise one 24 or 17.
+    struct Case {
+        std::size_t message;
+        bool precise;
+        long micro;
+        std::size_t line;
+    };
+    const Case cases[] = {
+        {1006, false, 0, 1023}, {1007, false, 0, 0},   {999, true, 1, 1023},
+        {1000, true, 1, 0},     {1006, true, 0, 1023}, {1007, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        MessageLine line(std::string(c.message, 'a'));
+        EXPECT_EQ(c.precise
+                      ? FormatPreciseLine(line.text, sizeof line.text, line.length, 1, 2, 3, c.micro)
+                      : FormatStampedLine(line.text, sizeof line.text, line.length, 1, 2, 3, 4),
+                  c.line)
+            << c.message << (c.precise ? " precise" : " stamped");
+    }
 }
 
 TEST_F(LogFileTest, OffMeansNoFileAndNoOutput) {
