@@ -15,17 +15,19 @@
 #include <thread>
 
 #include "discovery/LogLine.h"
+#include "discovery/SpinLock.h"
 #include "platform/system/LogFile.h"
 
 // One writer
 // ----------
-// A thread that logs formats its line and appends it to the pending lines under the queue
-// lock, nothing more: no file is opened, written or flushed on a receive thread. The log's
-// one writer thread takes all pending lines at once and writes them to the file (held open,
-// opened again when someone removed or replaced it, rotated to PATH.1 past kRotateBytes) and
-// to standard output. Lines keep the order in which they were queued, so each thread's lines
-// keep theirs. When the writer falls behind by kQueueBytes, further lines are counted, not
-// queued, and the count is written in their place; a logging thread never waits for the disk.
+// A thread that logs formats its line and appends it to the pending lines under the queue's
+// spin lock, nothing more: no file is opened, written or flushed on a receive thread, and no
+// mutex is taken but to wake the writer once per batch. The log's one writer thread takes all
+// pending lines at once and writes them to the file (held open, opened again when someone
+// removed or replaced it, rotated to PATH.1 past kRotateBytes) and to standard output. Lines
+// keep the order in which they were queued, so each thread's lines keep theirs. When the
+// writer falls behind by kQueueBytes, further lines are counted, not queued, and the count is
+// written in their place; a logging thread never waits for the disk.
 //
 // The state is never destroyed: detached receive threads may log while the process exits.
 
@@ -35,7 +37,10 @@ constexpr std::size_t kQueueBytes = std::size_t{1} << 20;
 // A burst's lines gather this long (or up to kGatherBytes) before the writer takes them, so
 // that a logging thread wakes the writer about once per burst, not once per line.
 constexpr auto kGatherTime = std::chrono::milliseconds(2);
-constexpr std::size_t kGatherBytes = std::size_t{64} << 10;
+constexpr std::size_t kGatherBytes = kQueueBytes / 4;
+// Each of the queue's two buffers holds this much from the writer's start on: the lines and a
+// drop count's line behind them, so that neither grows under the queue's lock.
+constexpr std::size_t kBufferRoom = kQueueBytes + kLogBufferSize;
 constexpr std::uint64_t kRotateBytes = std::uint64_t{4} << 20;
 constexpr const char* kExitLine = "------Exit Log System-------\r\n";
 
@@ -73,18 +78,26 @@ struct LogSink {
     }
 };
 
+// The lines between the logging threads and the writer, under their spin lock.
+struct LineQueue {
+    CSpinLock lock;
+    std::string pending;
+    std::uint64_t dropped = 0;
+    std::uint64_t queued = 0;  // lines (and drop counts) ever queued
+};
+
 struct LogState {
     std::atomic<bool> enabled{false};
-    std::mutex lock;
+    std::atomic<bool> writerRunning{false};
+    LineQueue queue;
+    std::mutex lock;                  // for the rest, and the writer's sleep
     std::condition_variable wake;     // for the writer: lines are pending
     std::condition_variable written;  // for flushes: the writer finished a batch
     std::string path;                 // the file; empty when the log is off
-    std::string pending;
-    std::uint64_t dropped = 0;
-    std::uint64_t queued = 0;   // lines (and drop counts) ever queued
-    std::uint64_t flushed = 0;  // of which the writer has written
+    bool linesWaiting = false;        // lines came into an empty queue
+    bool gathered = false;            // the queue holds kGatherBytes
+    std::uint64_t flushed = 0;        // of the lines queued, those the writer has written
     int flushWaiters = 0;
-    bool writerRunning = false;
     LogSink sink;
 };
 
@@ -101,24 +114,39 @@ void WriteBatch(const std::string& path, const std::string& batch) {
     std::fflush(stdout);
 }
 
+// Takes every pending line into batch (emptied before); returns how many were queued so far.
+std::uint64_t TakePending(std::string& batch) {
+    std::uint64_t dropped = 0;
+    std::uint64_t upTo = 0;
+    {
+        std::lock_guard lock(state.queue.lock);
+        batch.swap(state.queue.pending);
+        dropped = state.queue.dropped;
+        upTo = state.queue.queued;
+        state.queue.dropped = 0;
+    }
+    if (dropped > 0) {
+        batch += DroppedLine(dropped);
+    }
+    return upTo;
+}
+
 void RunWriter() {
     std::string batch;
+    batch.reserve(kBufferRoom);
     std::unique_lock lock(state.lock);
     for (;;) {
-        state.wake.wait(lock, [] { return !state.pending.empty() || state.dropped > 0; });
-        state.wake.wait_for(lock, kGatherTime, [] {
-            return state.pending.size() >= kGatherBytes || state.flushWaiters > 0;
-        });
-        batch.swap(state.pending);
-        const std::uint64_t dropped = state.dropped;
-        const std::uint64_t upTo = state.queued;
+        state.wake.wait(lock, [] { return state.linesWaiting || state.flushWaiters > 0; });
+        state.wake.wait_for(lock, kGatherTime,
+                            [] { return state.gathered || state.flushWaiters > 0; });
+        state.linesWaiting = false;
+        state.gathered = false;
         const std::string path = state.path;
-        state.dropped = 0;
+        const std::uint64_t upTo = TakePending(batch);
         lock.unlock();
-        if (dropped > 0) {
-            batch += DroppedLine(dropped);
+        if (!batch.empty()) {
+            WriteBatch(path, batch);
         }
-        WriteBatch(path, batch);
         batch.clear();
         lock.lock();
         state.flushed = upTo;
@@ -128,29 +156,45 @@ void RunWriter() {
 
 // Under state.lock.
 void StartWriterLocked() {
-    if (state.writerRunning) {
+    if (state.writerRunning.load(std::memory_order_relaxed)) {
         return;
+    }
+    {
+        std::lock_guard lock(state.queue.lock);
+        state.queue.pending.reserve(kBufferRoom);
     }
     try {
         std::thread(RunWriter).detach();
-        state.writerRunning = true;
+        state.writerRunning.store(true, std::memory_order_relaxed);
     } catch (const std::system_error&) {
         // No thread now: the lines wait in the queue (within its bound) for the next try.
     }
 }
 
-void Queue(const char* line, std::size_t length) {
+// Wakes the writer for the lines that came into an empty queue, or for a gathered batch.
+void WakeWriter(bool gathered) {
     std::lock_guard lock(state.lock);
     StartWriterLocked();
-    ++state.queued;
-    if (state.pending.size() + length > kQueueBytes) {
-        ++state.dropped;
-        return;
+    state.linesWaiting = true;
+    state.gathered = state.gathered || gathered;
+    state.wake.notify_one();
+}
+
+void Queue(const char* line, std::size_t length) {
+    std::size_t before = 0;
+    {
+        std::lock_guard lock(state.queue.lock);
+        ++state.queue.queued;
+        before = state.queue.pending.size();
+        if (before + length > kQueueBytes) {
+            ++state.queue.dropped;
+            return;
+        }
+        state.queue.pending.append(line, length);
     }
-    const std::size_t before = state.pending.size();
-    state.pending.append(line, length);
-    if (before == 0 || (before < kGatherBytes && state.pending.size() >= kGatherBytes)) {
-        state.wake.notify_one();
+    const bool gathered = before < kGatherBytes && before + length >= kGatherBytes;
+    if (before == 0 || gathered || !state.writerRunning.load(std::memory_order_relaxed)) {
+        WakeWriter(gathered);
     }
 }
 
@@ -171,7 +215,8 @@ const LocalTimeOfDay& LocalTimeAt(std::time_t seconds) {
 
 enum class LineForm { kStamped, kPrecise };
 
-std::size_t StampLine(LineForm form, char* line, const char* message) {
+// Makes the line around the message of length characters that line starts with.
+std::size_t StampLine(LineForm form, char* line, std::size_t length) {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);
@@ -179,18 +224,17 @@ std::size_t StampLine(LineForm form, char* line, const char* message) {
         static_cast<long>(duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000);
     const LocalTimeOfDay& local = LocalTimeAt(seconds);
     return form == LineForm::kStamped
-               ? FormatStampedLine(line, kLogBufferSize, message, local.day, local.hour,
+               ? FormatStampedLine(line, kLogBufferSize, length, local.day, local.hour,
                                    local.minute, local.second)
-               : FormatPreciseLine(line, kLogBufferSize, message, local.hour, local.minute,
+               : FormatPreciseLine(line, kLogBufferSize, length, local.hour, local.minute,
                                    local.second, micro < 0 ? micro + 1000000 : micro);
 }
 
 std::string DroppedLine(std::uint64_t dropped) {
-    char message[kLogBufferSize];
-    std::snprintf(message, sizeof message, "Log Queue Full, Lines Dropped : %llu  ",
-                  static_cast<unsigned long long>(dropped));
     char line[kLogBufferSize];
-    return std::string(line, StampLine(LineForm::kStamped, line, message));
+    const int length = std::snprintf(line, sizeof line, "Log Queue Full, Lines Dropped : %llu  ",
+                                     static_cast<unsigned long long>(dropped));
+    return std::string(line, StampLine(LineForm::kStamped, line, static_cast<std::size_t>(length)));
 }
 
 // The steps both line forms share: check, format the message, stamp it, queue it.
@@ -198,12 +242,12 @@ int WriteLine(LineForm form, const char* format, va_list args) {
     if (!LogIsOn() || format == nullptr) {
         return 0;
     }
-    char message[kLogBufferSize];
-    if (FormatLogMessage(message, sizeof message, format, args) < 0) {
+    char line[kLogBufferSize];
+    const int message = FormatLogMessage(line, sizeof line, format, args);
+    if (message < 0) {
         return 0;  // empty, or too long: dropped whole, never cut
     }
-    char line[kLogBufferSize];
-    const std::size_t length = StampLine(form, line, message);
+    const std::size_t length = StampLine(form, line, static_cast<std::size_t>(message));
     if (length == 0) {
         return 0;
     }
@@ -231,9 +275,13 @@ int WriteLogPrecise(const char* format, ...) {
 
 void FlushLog() {
     std::unique_lock lock(state.lock);
-    const std::uint64_t upTo = state.queued;
-    if (!state.writerRunning) {
+    if (!state.writerRunning.load(std::memory_order_relaxed)) {
         return;
+    }
+    std::uint64_t upTo = 0;
+    {
+        std::lock_guard queueLock(state.queue.lock);
+        upTo = state.queue.queued;
     }
     ++state.flushWaiters;
     state.wake.notify_one();
