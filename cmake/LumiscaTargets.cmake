@@ -17,6 +17,8 @@ if(NOT WIN32 AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   set(LUMISCA_HARDENING ON)
 endif()
 
+include(LumiscaPrecompiledHeaders)
+
 # Project-wide defaults for the project's own targets (never for third-party code).
 function(lumisca_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${LUMISCA_WERROR}>:-Werror>)
@@ -38,4 +40,5 @@ function(lumisca_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   lumisca_target_defaults(${name})
+  lumisca_use_precompiled_headers(${name})
 endfunction()

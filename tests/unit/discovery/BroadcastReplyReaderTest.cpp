@@ -94,7 +94,8 @@ TEST(BroadcastReplyReader, OtherFirstByteIsNotADevice) {
 // behind byte 147 ends there, and nothing behind the datagram is read.
 TEST(BroadcastReplyReader, TextWithoutZeroByteEndsWithTheDatagram) {
     std::string text = "vendor=KAVEM&id=";
-    text += std::string(kBroadcastTextSize - text.size() - 3, 'i') + "&ho";
+    text.append(kBroadcastTextSize - text.size() - 3, 'i');
+    text += "&ho";
     ASSERT_EQ(text.size(), kBroadcastTextSize);
     const BroadcastDatagram reply = BuildBroadcastReply(1, text);
     // Behind the datagram: what a read past its end would find.
