@@ -39,6 +39,18 @@ function(lumisca_test_starts_program target)
   add_dependencies(${target} lumisca lumisca-devsim)
 endfunction()
 
+# lumisca_test_program_defaults(TARGET): the project's defaults and the precompiled test headers
+# for a test program; call it once TARGET's libraries are linked. In the sanitizer builds the
+# test code itself is compiled at -O1, which the sanitizers' manuals name as enough, and which
+# takes a third less time there than -O2; the code under test keeps the build's level.
+function(lumisca_test_program_defaults target)
+  lumisca_target_defaults(${target})
+  lumisca_use_precompiled_headers(${target} TEST)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
 # lumisca_add_gtest(NAME SOURCES ... LIBS ... LABELS ... [ENVIRONMENT ...] [TIMEOUT s]
 #                   [NEEDS_ROOT])
 # One CTest entry per test program; labels: unit, gui, net, e2e.
@@ -46,8 +58,7 @@ function(lumisca_add_gtest name)
   cmake_parse_arguments(ARG "NEEDS_ROOT" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  lumisca_target_defaults(${name})
-  lumisca_use_precompiled_headers(${name} TEST)
+  lumisca_test_program_defaults(${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
