@@ -14,10 +14,6 @@ bool WasAsked(const std::vector<std::uint32_t>& asked, std::string_view address)
     return !ec && std::binary_search(asked.begin(), asked.end(), parsed.to_uint());
 }
 
-std::int64_t Seconds(SightingClock::time_point when) {
-    return std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
-}
-
 // The file's texts of a record, heard at now (seconds).
 RememberedDevice FromRecord(const DeviceRecord& record, std::int64_t now) {
     RememberedDevice device;
@@ -94,7 +90,7 @@ void CDeviceSightings::SetAskedAddresses(std::vector<std::uint32_t> addresses) {
 
 void CDeviceSightings::Note(const DeviceRecord& record, const ReplySource& source,
                             SightingClock::time_point when) {
-    const RememberedDevice device = FromRecord(record, Seconds(when));
+    const RememberedDevice device = FromRecord(record, RememberedSeconds(when));
     HeardBy heard{source.kind, std::string(source.localAddress)};
     std::lock_guard guard(lock);
     auto found = sightings.find(device.address);

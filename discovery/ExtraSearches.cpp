@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "discovery/ExtraSearches.h"
 
+#include <chrono>
 #include <mutex>
 
 #include <boost/asio/ip/address_v4.hpp>
@@ -107,7 +108,7 @@ void StopExtraSearches() {
     const std::string& path = RememberedPath();
     if (!path.empty() &&
         !SaveRememberedDevices(path, CDeviceSightings::GetInstance().Devices(),
-                                               RememberedClockNow())) {
+                                               RememberedSeconds(std::chrono::system_clock::now()))) {
         WriteLog("Remembered Devices File Not Written : %s  ", path.c_str());
     }
 }

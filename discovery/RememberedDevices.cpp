@@ -139,10 +139,8 @@ bool ParseRememberedDevices(std::string_view text, std::vector<RememberedDevice>
     return true;
 }
 
-std::int64_t RememberedClockNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+std::int64_t RememberedSeconds(std::chrono::system_clock::time_point when) {
+    return std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
 }
 
 void RefreshRememberedDevice(RememberedDevice& known, const RememberedDevice& heard) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,8 +38,8 @@ std::string FormatRememberedDevices(const std::vector<RememberedDevice>& devices
 // or more entries than the bound. Read entries are marked knownBefore.
 bool ParseRememberedDevices(std::string_view text, std::vector<RememberedDevice>& devices);
 
-// The clock of firstSeen and lastSeen.
-std::int64_t RememberedClockNow();
+// when on the clock of firstSeen and lastSeen (seconds since 1970).
+std::int64_t RememberedSeconds(std::chrono::system_clock::time_point when);
 
 // known heard again as heard: its texts and lastSeen become heard's; firstSeen and
 // knownBefore stay.
