@@ -15,13 +15,13 @@
 #include "discovery/ExtraSearches.h"
 #include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
-#include "discovery/SearchDiagnosis.h"
 #include "discovery/SearchInterfaces.h"
 #include "platform/system/LocalInterfaces.h"
 #include "platform/system/ProgramFile.h"
 #include "platform/system/StandardStreams.h"
 #include "tools/scan/ScanOptions.h"
 #include "tools/scan/ScanRun.h"
+#include "tools/scan/diagnosis/SearchDiagnosis.h"
 
 namespace {
 

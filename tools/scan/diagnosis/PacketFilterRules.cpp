@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "discovery/PacketFilterRules.h"
+#include "tools/scan/diagnosis/PacketFilterRules.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "discovery/HostChecks.h"
 #include "discovery/ReplyObserver.h"
 #include "discovery/SearchStatus.h"
+#include "tools/scan/diagnosis/HostChecks.h"
 
 // Why nothing (or little) was found: what each search did on each local interface (socket set
 // up or why not, datagrams sent, answers received, accepted, rejected and why), the host checks

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "discovery/HostChecks.h"
+#include "tools/scan/diagnosis/HostChecks.h"
 
 #include <algorithm>
 
-#include "discovery/PacketFilterRules.h"
 #include "discovery/SsdpProtocol.h"
 #include "platform/system/CommandOutput.h"
 #include "platform/system/LocalAddressOrder.h"
+#include "tools/scan/diagnosis/PacketFilterRules.h"
 
 #include <boost/asio/ip/address_v4.hpp>
 

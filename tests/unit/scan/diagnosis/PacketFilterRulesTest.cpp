@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "discovery/PacketFilterRules.h"
+#include "tools/scan/diagnosis/PacketFilterRules.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "discovery/HostChecks.h"
-#include "discovery/SearchDiagnosis.h"
+#include "tools/scan/diagnosis/HostChecks.h"
+#include "tools/scan/diagnosis/SearchDiagnosis.h"
 
 namespace {
 

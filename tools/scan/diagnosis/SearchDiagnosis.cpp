@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "discovery/SearchDiagnosis.h"
+#include "tools/scan/diagnosis/SearchDiagnosis.h"
 
 #include <algorithm>
 
