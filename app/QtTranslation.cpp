@@ -2,6 +2,7 @@
 #include "app/QtTranslation.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -24,6 +25,13 @@ QString QtTranslationName(int languageIndex) {
     }
 }
 
+// The system's copy of Qt's translations, or the program's own where it carries them (the
+// Windows build: no system copy is there).
+QString QtTranslationsFolder() {
+    const QString carried = QStringLiteral(":/qt-translations");
+    return QDir(carried).exists() ? carried : QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
 }  // namespace
 
 bool InstallQtTranslation(int languageIndex) {
@@ -33,7 +41,7 @@ bool InstallQtTranslation(int languageIndex) {
     }
     // Owned by the application object, so it lasts as long as anything it translates.
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+    if (!translator->load(name, QtTranslationsFolder()) ||
         !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;

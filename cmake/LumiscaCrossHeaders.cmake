@@ -35,7 +35,6 @@ foreach(_entry
   endif()
 endforeach()
 
-option(LUMISCA_QT_HEADERS_ONLY "Compile the GUI against the build machine's Qt headers (no link)" OFF)
-if(LUMISCA_QT_HEADERS_ONLY)
-  include(LumiscaQtHeadersOnly)
+if(WIN32 AND NOT LUMISCA_DISCOVERY_ONLY)
+  include(LumiscaQtWindows)
 endif()

@@ -1,0 +1,27 @@
+# SPDX-License-Identifier: MIT
+# Qt for Windows: the static mingw-w64 build of Debian's qtbase that scripts/qt-windows makes
+# once per machine, in a cache folder outside the tree. Its moc, rcc and uic are the build
+# machine's (QT_HOST_PATH), of the same version.
+if(NOT LUMISCA_QT_WINDOWS_PREFIX)
+  execute_process(COMMAND "${PROJECT_SOURCE_DIR}/scripts/qt-windows" --print
+                  OUTPUT_VARIABLE _prefix OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE _result)
+  if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "scripts/qt-windows --print failed: is qt6-base-dev installed?")
+  endif()
+  set(LUMISCA_QT_WINDOWS_PREFIX "${_prefix}" CACHE PATH "Qt for Windows (scripts/qt-windows)")
+endif()
+if(NOT EXISTS "${LUMISCA_QT_WINDOWS_PREFIX}/.complete")
+  message(FATAL_ERROR "No Qt for Windows in ${LUMISCA_QT_WINDOWS_PREFIX}: run scripts/qt-windows "
+                      "(about 35 CPU-minutes, once per machine)")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH "${LUMISCA_QT_WINDOWS_PREFIX}")
+set(QT_HOST_PATH /usr CACHE PATH "The build machine's Qt, whose tools a cross build runs")
+file(GLOB _host_qt_config /usr/lib/*/cmake/Qt6/Qt6Config.cmake)
+if(NOT _host_qt_config)
+  message(FATAL_ERROR "The build machine's Qt 6 is missing: install qt6-base-dev")
+endif()
+list(GET _host_qt_config 0 _host_qt_config)
+cmake_path(GET _host_qt_config PARENT_PATH _host_qt_dir)
+cmake_path(GET _host_qt_dir PARENT_PATH _host_cmake_dir)
+set(QT_HOST_PATH_CMAKE_DIR "${_host_cmake_dir}" CACHE PATH "The build machine's Qt CMake files")
