@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "discovery/DeviceRegistry.h"
 #include "discovery/Log.h"
 #include "discovery/ReceiveQueue.h"
 #include "discovery/SearchPorts.h"
@@ -31,10 +32,11 @@ constexpr int kSendBufferBytes = 4 * 1024 * 1024;
 // True on a receive thread while it sets its own socket up again (Exit, then CreateWorkThread).
 thread_local bool restartingOwnSocket = false;
 
-// Datagrams taken from the socket and not yet handled, at most; and how many are handled
-// before the socket is emptied again.
-constexpr std::size_t kQueueSlots = 512;
-constexpr int kHandleChunk = 4;
+// Datagrams taken from the socket and not yet handled, at most: one answer from every device
+// the registry may hold, the most one search can bring to one worker; and their room, for
+// answers of up to 384 bytes each (a broadcast reply has 148, an SSDP reply about 300).
+constexpr std::size_t kQueueSlots = CDeviceRegistry::kMaxDevices;
+constexpr std::size_t kQueueBytes = kQueueSlots * 384;
 
 // True on a receive thread while it sends a search again.
 thread_local bool repeatingSearch = false;
@@ -54,6 +56,24 @@ public:
 
 private:
     SocketHandle handle;
+};
+
+// The hand-over thread of one socket's receive loop; it ends once the queue is closed and
+// drained, also when the receive loop leaves by an exception.
+class HandOverThread {
+public:
+    template <typename Work>
+    HandOverThread(CReceiveQueue& queue, Work work) : queue(queue), thread(std::move(work)) {}
+    HandOverThread(const HandOverThread&) = delete;
+    HandOverThread& operator=(const HandOverThread&) = delete;
+    ~HandOverThread() {
+        queue.Close();
+        thread.join();
+    }
+
+private:
+    CReceiveQueue& queue;
+    std::thread thread;
 };
 
 boost::system::error_code ToBoostError(const std::error_code& ec) {
@@ -338,48 +358,68 @@ void CSearchDeviceThread::LogNullInfo() {
         Port(), 0, bRetartSock ? 1 : 0);
 }
 
+// The hand-over thread: every datagram the receive thread queued, in arrival order, with the
+// log lines of the receive loop around it, until the queue is closed and drained. After an
+// Exit what is left is thrown away; after a failure in the handling nothing more is handled.
+void CSearchDeviceThread::HandQueued(CReceiveQueue& queue) {
+    std::string sender;
+    bool failed = false;
+    WriteLog("SendThread %d : Wait Reciver Socket Protocol Info  ", Port());
+    while (DatagramSlot* slot = queue.Front()) {
+        if (!failed && !closedForGood) {
+            try {
+                HandleDatagram(*slot, sender);
+                WriteLog("SendThread %d : Wait Reciver Socket Protocol Info  ", Port());
+            } catch (...) {
+                failed = true;
+                handOverFailed = true;
+                WriteLog("SendThread %d : Create Socket Protocolt Server Error : %s  ", Port(),
+                         DescribeCurrentException().c_str());
+            }
+        }
+        queue.PopFront();
+    }
+}
+
+// Takes datagrams from the socket into the queue until the loop is told to end, an exit wakes
+// the wait, or the socket itself fails (or is shut down under the wait).
+CSearchDeviceThread::ReceiveEnd CSearchDeviceThread::ReceiveIntoQueue(SocketHandle handle,
+                                                                      CReceiveQueue& queue) {
+    while (!bExitSock && !handOverFailed) {
+        const ReceiveBatch batch =
+            queue.Fill(handle, overflowWatch.WaitTimeout(std::chrono::steady_clock::now()));
+        // Quiet: nothing came for a while and the hand-over has caught up.
+        WatchDrops(batch, handle, batch.timedOut && queue.Empty());
+        if (batch.count == 0 && !batch.timedOut) {
+            return bExitSock ? ReceiveEnd::kWoken : ReceiveEnd::kFailed;
+        }
+    }
+    return ReceiveEnd::kTold;
+}
+
 int CSearchDeviceThread::Run() {
     try {
         WriteLog("SendThread %d : Begin Search Device Work Thread  ", Port());
         ReceiveHandle handle(DuplicateReceiveHandle());
-        CReceiveQueue queue(kQueueSlots, kReceiveSize);
-        std::string sender;
         overflowWatch.NewSocket();
-        bool waitLogged = false;  // a quiet wait ended: the wait goes on, its line stands
-        while (!bExitSock) {
-            if (!waitLogged) {
-                WriteLog("SendThread %d : Wait Reciver Socket Protocol Info  ", Port());
-            }
-            // Waits only when nothing is left to handle; otherwise takes what came meanwhile.
-            const bool wait = queue.Empty();
-            const ReceiveBatch batch =
-                queue.Fill(handle.Get(),
-                           wait ? overflowWatch.WaitTimeout(std::chrono::steady_clock::now()) : 0);
-            WatchDrops(batch, handle.Get(), wait && batch.timedOut);
-            waitLogged = wait && batch.timedOut;
-            if (waitLogged) {
-                continue;
-            }
-            if (queue.Empty()) {
-                // No datagram: the exit woke the wait, or the socket itself failed (or was
-                // shut down under the wait) and is set up again.
-                WriteLog("SendThread %d : Reciver Socket Protocol Info, nReceive = %d  ", Port(),
-                         0);
-                if (bExitSock) {
-                    break;
-                }
-                LogNullInfo();
-                bExitSock = true;
-                bRetartSock = true;
-                continue;
-            }
-            for (int i = 0; i < kHandleChunk && !queue.Empty() && !bExitSock; ++i) {
-                if (i > 0) {
-                    WriteLog("SendThread %d : Wait Reciver Socket Protocol Info  ", Port());
-                }
-                HandleDatagram(queue.Front(), sender);
-                queue.PopFront();
-            }
+        handOverFailed = false;
+        ReceiveEnd end = ReceiveEnd::kTold;
+        {
+            CReceiveQueue queue(kQueueSlots, kReceiveSize, kQueueBytes);
+            HandOverThread handOver(queue, [this, &queue] { HandQueued(queue); });
+            end = ReceiveIntoQueue(handle.Get(), queue);
+        }  // the hand-over has handled what came before the end
+        if (handOverFailed) {
+            return 0;  // the hand-over logged why; this worker receives no more
+        }
+        if (end != ReceiveEnd::kTold) {
+            WriteLog("SendThread %d : Reciver Socket Protocol Info, nReceive = %d  ", Port(), 0);
+        }
+        if (end == ReceiveEnd::kFailed) {
+            // Set up again on the same port.
+            LogNullInfo();
+            bExitSock = true;
+            bRetartSock = true;
         }
         // The port must be free again before the restart binds it.
         handle.Close();

@@ -16,13 +16,16 @@
 #include "discovery/BroadcastProtocol.h"
 #include "discovery/DeviceRecord.h"
 #include "discovery/OverflowWatch.h"
+#include "discovery/ReceiveQueue.h"
 #include "discovery/ReplyObserver.h"
 #include "platform/system/Sockets.h"
 
 // Base of the search workers: one UDP socket over IPv4 and one detached receive thread that
-// hands every datagram to the kind's HandleReceive. The user-interface thread calls Init,
-// SendSearch, ResetLastDevice and Exit; the receive thread runs Run and HandleReceive and, after
-// a receive failure, Exit and CreateWorkThread to set the socket up again on the same port.
+// only takes datagrams from it, and beside it a hand-over thread that gives each, in arrival
+// order, to the kind's HandleReceive. The user-interface thread calls Init, SendSearch,
+// ResetLastDevice and Exit; the receive thread runs Run and, after a receive failure (once the
+// hand-over has handled what came before), Exit and CreateWorkThread to set the socket up
+// again on the same port.
 class CSearchDeviceThread {
 public:
     CSearchDeviceThread();
@@ -130,6 +133,11 @@ private:
                                bool wait);
     // A duplicate of the socket's handle for the receive thread, or kNoSocket.
     SocketHandle DuplicateReceiveHandle();
+    // How the receive loop ended: told to (bExitSock seen at its check), woken by an exit, or
+    // by a failure of the socket.
+    enum class ReceiveEnd { kTold, kWoken, kFailed };
+    ReceiveEnd ReceiveIntoQueue(SocketHandle handle, CReceiveQueue& queue);
+    void HandQueued(CReceiveQueue& queue);
     void HandleDatagram(DatagramSlot& slot, std::string& sender);
     void LogNullInfo();
     // Counts the drops a batch shows (or, when quiet, the socket's count) and, when the replies
@@ -139,6 +147,8 @@ private:
     void RepeatSearch(int repeat);
 
     COverflowWatch overflowWatch;
+    // Set by the hand-over thread when handling a datagram raised: receiving ends for good.
+    std::atomic<bool> handOverFailed{false};
 
     // Set (under the worker lock) by an Exit that does not come from the receive loop's own
     // restart: the worker then stays closed, also if a restart was under way on the receive

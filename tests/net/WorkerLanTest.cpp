@@ -2,6 +2,7 @@
 // The broadcast and SSDP workers on real sockets, in the program host of a test LAN, with
 // lumisca-devsim playing the devices in the device hosts (testlan run --devices 2).
 #include <arpa/inet.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -10,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <regex>
 #include <string>
@@ -227,6 +230,82 @@ TEST_F(WorkerLan, Datagram1024IsHandedOverWhole) {
     EXPECT_EQ(log.Count("SendThread 1900 : Recive Socket Protocol IP : 198.18.1.10, nLen : 1024  "),
               1);
     EXPECT_EQ(log.Count(NullInfo(1900)), 0);
+}
+
+namespace {
+
+// Bytes the system holds for the socket fd and the datagrams it dropped for want of room.
+struct SocketQueue {
+    std::uint32_t bytes = 0;
+    std::uint32_t drops = 0;
+};
+
+SocketQueue QueueOf(int fd) {
+    std::array<std::uint32_t, SK_MEMINFO_VARS> info{};
+    socklen_t size = sizeof info;
+    if (::getsockopt(fd, SOL_SOCKET, SO_MEMINFO, info.data(), &size) != 0) {
+        return {~0u, ~0u};
+    }
+    return {info[SK_MEMINFO_RMEM_ALLOC], info[SK_MEMINFO_DROPS]};
+}
+
+// The flood's numbers (identity "B2-<n>") in the order they were handed over.
+std::mutex floodOrderLock;
+std::vector<long> floodOrder;
+
+ReplyVerdict HeldAndNumbered(const DeviceRecord& record, const ReplySource& source) {
+    const std::string id(RecordText(record.szId));
+    if (id.starts_with("B2-")) {
+        std::lock_guard lock(floodOrderLock);
+        floodOrder.push_back(std::atol(id.c_str() + 3));
+    }
+    return HeldHandOver(record, source);
+}
+
+std::vector<long> FloodOrder() {
+    std::lock_guard lock(floodOrderLock);
+    return floodOrder;
+}
+
+}  // namespace
+
+// A burst arrives while the first reply's hand-over is held: the receive thread goes on
+// taking every datagram from the socket, so the system's buffer is empty again long before
+// the hand-over goes on, and once it does every reply is handed over, in arrival order.
+TEST_F(WorkerLan, ReceivingGoesOnWhileTheHandOverIsHeld) {
+    constexpr long kBurst = 3000;
+    SetFoundDeviceHandler(HeldAndNumbered);
+    holdHandOver = true;
+    Start<CSearchDeviceBroadcastThread>(67);
+    ASSERT_TRUE(log.WaitFor(Begin(67)));
+    ASSERT_EQ(testlan::RunSimulator(1, {"--device", kDeviceA, "--send", "broadcast", "--to",
+                                        ProgramTarget(67), "--duration", "0"}),
+              0);
+    ASSERT_TRUE(log.WaitFor("Handle 67 : Search 67 Thread Find Device have Mutex  "));
+    ASSERT_EQ(
+        testlan::RunSimulator(2, {"--device", kDeviceB, "--flood", std::to_string(kBurst), "--rate",
+                                  "20000", "--send", "broadcast", "--to", ProgramTarget(67)}),
+        0);
+    const std::vector<int> sockets = SocketsOnPort(67);
+    ASSERT_FALSE(sockets.empty());
+    SocketQueue queue = QueueOf(sockets.front());
+    for (const auto end = std::chrono::steady_clock::now() + 2s;
+         queue.bytes != 0 && std::chrono::steady_clock::now() < end;
+         queue = QueueOf(sockets.front())) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(queue.bytes, 0u) << "the receive thread stopped taking datagrams";
+    EXPECT_EQ(queue.drops, 0u);
+    EXPECT_TRUE(FloodOrder().empty());
+    holdHandOver = false;
+
+    std::vector<long> order = FloodOrder();
+    for (const auto end = std::chrono::steady_clock::now() + 10s;
+         order.size() < kBurst && std::chrono::steady_clock::now() < end; order = FloodOrder()) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(static_cast<long>(order.size()), kBurst);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
 }
 
 struct BadDatagramCase {
