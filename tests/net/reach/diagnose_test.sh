@@ -3,8 +3,10 @@
 # lumisca-scan --diagnose inside the program host of a test LAN:
 #   testlan run --devices 1 -- diagnose_test.sh SCANNER SIMULATOR
 # With nothing in the way it says so; with nftables rules (in this host only) that drop the
-# answers, with an interface without an address, and with port 67 taken, it names each and
-# its fix, and its verdict gives the cause.
+# answers (the rulesets of rulesets/ among them: jumps, sets, negations, verdict maps, a rule
+# it cannot judge), with an interface without an address, and with port 67 taken, it names
+# each and its fix, and its verdict gives the cause. Names and comments with terminal controls
+# are shown escaped.
 set -euo pipefail
 
 scanner=$1
@@ -17,7 +19,10 @@ device=${TESTLAN_DEVICE_ADDRS_1%% *}
 # The rules and the interface below, should the test end before it removes them.
 undo_host_changes() {
     nft delete table inet lumiscatest || true
+    nft delete table ip lumiscatest || true
     ip link del ghost0 || true
+    ip link del 'z;id>x' || true
+    ip link del "$(printf 'e\033[2J')" || true
 }
 make_work_dir diagnose-net undo_host_changes
 
@@ -49,6 +54,24 @@ check "filtered: with its fix" grep -q 'fix: let the answers in, e.g. sudo nft i
 check "filtered: verdict" grep -q '^Verdict: no device answered, most likely because the packet filter drops UDP to port 67, 1530, 1900' "$work/filtered.txt"
 nft delete table inet lumiscatest
 
+# Each ruleset of rulesets/ in turn: the report holds every line of its .expected file.
+for ruleset in "$(dirname "${BASH_SOURCE[0]}")"/rulesets/*.nft; do
+    name=$(basename "$ruleset" .nft)
+    nft -f "$ruleset"
+    diagnose "ruleset-$name"
+    while IFS= read -r line; do
+        check "$name: $line" grep -qxF -- "$line" "$work/ruleset-$name.txt"
+    done <"${ruleset%.nft}.expected"
+    nft delete table "$(awk 'NR == 1 { print $2, $3 }' "$ruleset")"
+done
+
+# A rule's comment with terminal controls: shown escaped, never raw.
+printf 'table inet lumiscatest {\n chain input {\n  type filter hook input priority 0;\n  udp dport 67 drop comment "\033]0;x\a\033[31m"\n }\n}\n' | nft -f -
+diagnose comment
+check "comment: no control byte reaches the terminal" bash -c "! LC_ALL=C grep -qP '[\\x00-\\x09\\x0b-\\x1f\\x7f]' '$work/comment.txt'"
+check "comment: escaped" grep -qF 'udp dport 67 drop comment "\x1b]0;x\x07\x1b[31m")' "$work/comment.txt"
+nft delete table inet lumiscatest
+
 # An interface that is up without an IPv4 address.
 ip link add ghost0 type veth peer name ghost1
 ip link set ghost1 up
@@ -58,6 +81,19 @@ check "addressless: listed" grep -q '^  ghost0: up, without an IPv4 address$' "$
 check "addressless: named with its fix" grep -q 'PROBLEM ghost0 is up but has no IPv4 address' "$work/addressless.txt"
 check "addressless: verdict names it" grep -q '^Verdict: 1 device answered; others may be kept silent because ghost' "$work/addressless.txt"
 ip link del ghost0
+
+# Interface names with a shell's and a terminal's special characters: escaped where shown,
+# quoted in the commands suggested.
+ip link add 'z;id>x' type veth peer name ghost1
+ip link add "$(printf 'e\033[2J')" type veth peer name ghost2
+for link in 'z;id>x' "$(printf 'e\033[2J')" ghost1 ghost2; do ip link set "$link" up; done
+diagnose names
+check "names: no control byte reaches the terminal" bash -c "! LC_ALL=C grep -qP '[\\x00-\\x09\\x0b-\\x1f\\x7f]' '$work/names.txt'"
+check "names: the name escaped" grep -qxF '  e\x1b[2J: up, without an IPv4 address' "$work/names.txt"
+check "names: quoted in the fix" grep -qF "sudo ip addr add ADDRESS/PREFIX dev 'z;id>x')" "$work/names.txt"
+check "names: a control in the fix as a shell escape" grep -qF "sudo ip addr add ADDRESS/PREFIX dev \$'e\x1b[2J')" "$work/names.txt"
+ip link del 'z;id>x'
+ip link del "$(printf 'e\033[2J')"
 
 # Port 67 held by another program.
 python3 -c 'import socket, time

@@ -2,11 +2,14 @@
 #include "tools/scan/diagnosis/HostChecks.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "discovery/SsdpProtocol.h"
 #include "platform/system/CommandOutput.h"
 #include "platform/system/LocalAddressOrder.h"
-#include "tools/scan/diagnosis/PacketFilterRules.h"
+#include "tools/scan/diagnosis/DiagnosisText.h"
+#include "tools/scan/diagnosis/IptablesRules.h"
+#include "tools/scan/diagnosis/NftRules.h"
 
 #include <boost/asio/ip/address_v4.hpp>
 
@@ -53,44 +56,67 @@ std::vector<const LocalInterface*> LanInterfaces(const HostFacts& facts) {
 
 std::string FirstLanName(const HostFacts& facts) {
     const auto lans = LanInterfaces(facts);
-    return lans.empty() ? std::string("IFACE") : lans.front()->name;
+    return lans.empty() ? std::string("IFACE") : ShellWord(lans.front()->name);
+}
+
+// The command that lets the answers in where a finding drops them.
+std::string AcceptFix(const std::string& tool, const FilterFinding& f) {
+    if (tool == "nftables") {
+        const auto space = f.table.find(' ');
+        return "let the answers in, e.g. sudo nft insert rule " +
+               ShellWord(f.table.substr(0, space)) + " " + ShellWord(f.table.substr(space + 1)) +
+               " " + ShellWord(f.chain) + " udp dport " + PortSet(f.ports) + " accept";
+    }
+    return "let the answers in, e.g. sudo iptables " +
+           (f.table == "filter" ? std::string() : "-t " + ShellWord(f.table) + " ") + "-I " +
+           ShellWord(f.chain) + " -p udp -m multiport --dports " + PortList(f.ports) + " -j ACCEPT";
+}
+
+std::string ListCommand(const std::string& tool, const FilterFinding& f) {
+    if (tool == "nftables") {
+        const auto space = f.table.find(' ');
+        return "sudo nft -a list chain " + ShellWord(f.table.substr(0, space)) + " " +
+               ShellWord(f.table.substr(space + 1)) + " " + ShellWord(f.chain);
+    }
+    return "sudo iptables -t " + ShellWord(f.table) + " -S " + ShellWord(f.chain);
 }
 
 void CheckPacketFilter(const HostFacts& facts, const std::vector<int>& ports,
                        std::vector<HostCheck>& checks) {
-    std::vector<FilterFinding> findings;
-    std::string tool;
+    std::optional<FilterRuleset> ruleset;
     if (facts.nftRead) {
-        findings = FindDroppingNftRules(facts.nftText, ports);
-        tool = "nft";
+        ruleset = ReadNftRuleset(facts.nftText);
     } else if (facts.iptablesRead) {
-        findings = FindDroppingIptablesRules(facts.iptablesText, ports);
-        tool = "iptables";
-    } else {
+        ruleset = ReadIptablesRuleset(facts.iptablesText);
+    }
+    if (!ruleset) {
         checks.push_back({CheckState::kUnknown,
-                          "The packet filter's rules could not be read (nft and iptables-save "
-                          "need root, or neither is installed).",
+                          facts.nftRead ? "The packet filter's rules could not be read (nft -j "
+                                          "printed no ruleset)."
+                                        : "The packet filter's rules could not be read (nft and "
+                                          "iptables-save need root, or neither is installed).",
                           "check them with: sudo nft list ruleset"});
         return;
     }
-    for (const FilterFinding& f : findings) {
-        const std::string fix =
-            tool == "nft" ? "let the answers in, e.g. sudo nft insert rule " +
-                                f.where.substr(f.where.find(' ') + 1) + " udp dport " +
-                                PortSet(f.ports) + " accept"
-                          : "let the answers in, e.g. sudo iptables -I INPUT -p udp -m multiport "
-                            "--dports " +
-                                PortList(f.ports) + " -j ACCEPT";
+    const FilterJudgement judged = JudgeRules(*ruleset, ports);
+    for (const FilterFinding& f : judged.drops) {
         checks.push_back({CheckState::kProblem,
                           "The packet filter drops UDP to port " + PortList(f.ports) + " (" +
-                              f.where + ": " + f.rule + ").",
-                          fix});
+                              EscapedText(f.where) + ": " + EscapedText(f.rule) + ").",
+                          AcceptFix(ruleset->tool, f)});
     }
-    if (findings.empty()) {
-        checks.push_back(
-            {CheckState::kOk,
-             "The packet filter (" + tool + ") drops no UDP to ports " + PortList(ports) + ".",
-             ""});
+    for (const FilterFinding& f : judged.undecided) {
+        checks.push_back({CheckState::kUnknown,
+                          "A rule of the packet filter may drop UDP to port " + PortList(f.ports) +
+                              "; it cannot be judged: " + EscapedText(f.why) + " (" +
+                              EscapedText(f.where) + ": " + EscapedText(f.rule) + ").",
+                          "check that it lets the answers in: " + ListCommand(ruleset->tool, f)});
+    }
+    if (judged.drops.empty() && judged.undecided.empty()) {
+        checks.push_back({CheckState::kOk,
+                          "The packet filter (" + std::string(facts.nftRead ? "nft" : "iptables") +
+                              ") drops no UDP to ports " + PortList(ports) + ".",
+                          ""});
     }
 }
 
@@ -109,12 +135,11 @@ void CheckReversePath(const HostFacts& facts, std::vector<HostCheck>& checks) {
         // Strict filtering only hurts where another interface may be the way back.
         if (value == 1 && withIPv4 > 1) {
             checks.push_back({CheckState::kProblem,
-                              "Strict reverse-path filtering on " + i.name +
+                              "Strict reverse-path filtering on " + EscapedText(i.name) +
                                   " drops answers from devices that the routing table reaches "
                                   "through another interface (other subnets, a VPN).",
-                              "make it loose: sudo sysctl -w net.ipv4.conf.all.rp_filter=2 "
-                              "net.ipv4.conf." +
-                                  i.name + ".rp_filter=2"});
+                              "make it loose: sudo sysctl -w net.ipv4.conf.all.rp_filter=2 " +
+                                  ShellWord("net.ipv4.conf." + i.name + ".rp_filter=2")});
             any = true;
         }
     }
@@ -141,15 +166,15 @@ void CheckRoute(const HostFacts& facts, std::uint32_t source, const std::string&
                               FirstLanName(facts)});
     } else if (via != nullptr && IsTunnel(*via)) {
         checks.push_back({CheckState::kProblem,
-                          Capitalized(destination) + " goes into " + via->name +
+                          Capitalized(destination) + " goes into " + EscapedText(via->name) +
                               ", a tunnel (a VPN's default route), instead of the LAN.",
                           "send it through the LAN: sudo ip route add " + route + " dev " +
                               FirstLanName(facts)});
     } else {
-        checks.push_back(
-            {CheckState::kOk,
-             Capitalized(destination) + " leaves through " + (via ? via->name : "the LAN") + ".",
-             ""});
+        checks.push_back({CheckState::kOk,
+                          Capitalized(destination) + " leaves through " +
+                              (via ? EscapedText(via->name) : "the LAN") + ".",
+                          ""});
     }
 }
 
@@ -161,11 +186,11 @@ void CheckAddresses(const HostFacts& facts, std::vector<HostCheck>& checks) {
         }
         if (i.ipv4.empty()) {
             checks.push_back({CheckState::kProblem,
-                              i.name + " is up but has no IPv4 address: no search reaches its "
-                                       "network.",
+                              EscapedText(i.name) +
+                                  " is up but has no IPv4 address: no search reaches its network.",
                               "give it one (its DHCP client, or sudo ip addr add ADDRESS/PREFIX "
                               "dev " +
-                                  i.name + ")"});
+                                  ShellWord(i.name) + ")"});
         } else {
             anyIPv4 = true;
         }
@@ -189,7 +214,7 @@ HostFacts GatherHostFacts() {
     facts.limitedBroadcastSource = RouteSourceAddress(kLimitedBroadcast);
     facts.groupSource =
         RouteSourceAddress(boost::asio::ip::make_address_v4(kSsdpGroupAddress).to_uint());
-    facts.nftRead = RunForOutput({"nft", "list", "ruleset"}, facts.nftText) == 0;
+    facts.nftRead = RunForOutput({"nft", "-j", "list", "ruleset"}, facts.nftText) == 0;
     if (!facts.nftRead) {
         facts.iptablesRead = RunForOutput({"iptables-save"}, facts.iptablesText) == 0;
     }

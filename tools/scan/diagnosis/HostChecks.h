@@ -25,7 +25,7 @@ struct HostFacts {
     std::vector<LocalInterface> interfaces;
     std::uint32_t limitedBroadcastSource = 0;  // 0: no route for 255.255.255.255
     std::uint32_t groupSource = 0;             // 0: no route for the SSDP group
-    // "nft list ruleset" / "iptables-save": the text when the tool ran, else why not.
+    // "nft -j list ruleset" (JSON) / "iptables-save": the text when the tool ran.
     bool nftRead = false;
     std::string nftText;
     bool iptablesRead = false;

@@ -6,6 +6,7 @@
 #include <boost/asio/ip/address_v4.hpp>
 
 #include "platform/system/LocalAddressOrder.h"
+#include "tools/scan/diagnosis/DiagnosisText.h"
 
 namespace {
 
@@ -127,9 +128,10 @@ std::string AsClause(std::string finding) {
     if (!finding.empty() && finding.back() == '.') {
         finding.pop_back();
     }
-    // "The packet filter ..." becomes "the packet filter ..."; "SSDP ..." stays.
-    if (finding.size() > 1 && finding[0] >= 'A' && finding[0] <= 'Z' && finding[1] >= 'a' &&
-        finding[1] <= 'z') {
+    // "The packet filter ..." and "A rule ..." become "the packet filter ...", "a rule ...";
+    // "SSDP ..." stays.
+    if (finding.size() > 1 && finding[0] >= 'A' && finding[0] <= 'Z' &&
+        ((finding[1] >= 'a' && finding[1] <= 'z') || finding[1] == ' ')) {
         finding.front() = static_cast<char>(finding.front() - 'A' + 'a');
     }
     return finding;
@@ -189,9 +191,20 @@ std::string FirstProblem(const DiagnosisInput& input) {
     return {};
 }
 
+// The first check that could not tell (rules that cannot be judged or read), as a clause.
+std::string FirstDoubt(const DiagnosisInput& input) {
+    for (const HostCheck& check : input.checks) {
+        if (check.state == CheckState::kUnknown) {
+            return AsClause(check.finding);
+        }
+    }
+    return {};
+}
+
 std::string DiagnosisVerdict(const DiagnosisInput& input) {
     const bool anySent = AnySearchSent(input.status) || input.asking.sent > 0;
     const std::string problem = FirstProblem(input);
+    const std::string doubt = FirstDoubt(input);
     const std::string devices =
         std::to_string(input.devicesListed) + (input.devicesListed == 1 ? " device" : " devices");
     if (!anySent) {
@@ -199,12 +212,16 @@ std::string DiagnosisVerdict(const DiagnosisInput& input) {
     }
     if (input.devicesListed > 0) {
         return "Verdict: " + devices + " answered" +
-               (problem.empty() ? " and nothing on this host stands in the way of the searches"
-                                : "; others may be kept silent because " + problem) +
+               (!problem.empty() ? "; others may be kept silent because " + problem
+                : !doubt.empty() ? "; whether others are kept silent is not known: " + doubt
+                                 : " and nothing on this host stands in the way of the searches") +
                ".";
     }
     if (!problem.empty()) {
         return "Verdict: no device answered, most likely because " + problem + ".";
+    }
+    if (!doubt.empty()) {
+        return "Verdict: no device answered, and this host may be the cause: " + doubt + ".";
     }
     if (TotalReceived(input) > 0) {
         return "Verdict: answers arrived but none was of a device of the accepted vendors.";
@@ -220,7 +237,7 @@ std::string FormatDiagnosis(const DiagnosisInput& input) {
         out += "  " + SearchLabel(search) + ": " + SetUpText(search) + "\n";
     }
     for (const std::string& problem : input.searchProblems) {
-        out += "  off: " + problem + "\n";
+        out += "  off: " + EscapedText(problem) + "\n";
     }
     out += "  asked directly: " + std::to_string(input.asking.addresses) + " addresses, " +
            std::to_string(input.asking.sent) + " datagrams sent, " +
@@ -231,10 +248,10 @@ std::string FormatDiagnosis(const DiagnosisInput& input) {
             continue;
         }
         if (i.ipv4.empty()) {
-            out += "  " + i.name + ": up, without an IPv4 address\n";
+            out += "  " + EscapedText(i.name) + ": up, without an IPv4 address\n";
             continue;
         }
-        out += "  " + i.name;
+        out += "  " + EscapedText(i.name);
         for (const LocalIPv4& a : i.ipv4) {
             int prefix = 0;
             for (std::uint32_t m = a.netmask; m != 0; m <<= 1) {

@@ -26,7 +26,25 @@ HostFacts Healthy() {
     facts.limitedBroadcastSource = kLanAddress;
     facts.groupSource = kLanAddress;
     facts.nftRead = true;
+    facts.nftText = R"({"nftables":[]})";
     return facts;
+}
+
+// One input chain of table ip filter whose one rule has these expressions; extra: more members
+// of the rule.
+std::string NftInput(const std::string& expressions, const std::string& extra = "") {
+    return R"({"nftables":[{"chain":{"family":"ip","table":"filter","name":"input","type":"filter","hook":"input","prio":0,"policy":"accept"}},)"
+           R"({"rule":{"family":"ip","table":"filter","chain":"input")" +
+           extra + R"(,"expr":[)" + expressions + "]}}]}";
+}
+
+const HostCheck* Named(const std::vector<HostCheck>& checks, const std::string& start) {
+    for (const HostCheck& check : checks) {
+        if (check.finding.rfind(start, 0) == 0) {
+            return &check;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<std::string> Problems(const HostFacts& facts) {
@@ -53,9 +71,8 @@ TEST(HostChecks, EachCauseOfSilenceIsNamed) {
     const Case cases[] = {
         {"a dropping rule",
          [](HostFacts& f) {
-             f.nftText =
-                 "table ip filter {\n chain input {\n  type filter hook input priority 0; "
-                 "policy accept;\n  udp dport 1900 drop\n }\n}\n";
+             f.nftText = NftInput(
+                 R"({"match":{"op":"==","left":{"payload":{"protocol":"udp","field":"dport"}},"right":1900}},{"drop":null})");
          },
          "The packet filter drops UDP to port 1900 (nftables ip filter input: udp dport 1900 "
          "drop)."},
@@ -94,10 +111,69 @@ TEST(HostChecks, UnreadableRulesAreSaidToBeUnknownNotFine) {
     EXPECT_NE(checks.front().fix.find("sudo nft list ruleset"), std::string::npos);
 }
 
+TEST(HostChecks, ARuleThatCannotBeJudgedIsSaidSoAndNothingIsOk) {
+    HostFacts facts = Healthy();
+    facts.nftText = NftInput(R"({"xt":{"type":"match","name":"recent"}},{"drop":null})");
+    const auto checks = CheckHost(facts, {67, 1900});
+    const HostCheck* filter =
+        Named(checks, "A rule of the packet filter may drop UDP to port 67, 1900");
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->state, CheckState::kUnknown);
+    EXPECT_EQ(filter->fix,
+              "check that it lets the answers in: sudo nft -a list chain ip filter input");
+    EXPECT_EQ(Named(checks, "The packet filter (nft) drops no UDP"), nullptr);
+    facts.nftText = "table ip filter {\n}\n";  // not what nft -j prints
+    EXPECT_EQ(CheckHost(facts, {67}).front().state, CheckState::kUnknown);
+}
+
+// Interface names and rule comments are whatever root made them: the report shows their
+// controls escaped, and every command it suggests takes them as one quoted word.
+TEST(HostChecks, NamesAndCommentsAreEscapedAndQuoted) {
+    HostFacts facts = Healthy();
+    facts.nftText = NftInput(
+        R"({"match":{"op":"==","left":{"payload":{"protocol":"udp","field":"dport"}},"right":67}},{"drop":null})",
+        R"(,"comment":"\u001b]0;t\u0007\u001b[31m")");
+    facts.interfaces.push_back(Interface("z;id>x", {}));
+    facts.interfaces.push_back(Interface("e\x1b[2J", {}));
+    const auto checks = CheckHost(facts, {67});
+    const HostCheck* filter = Named(checks, "The packet filter drops UDP to port 67");
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->finding,
+              "The packet filter drops UDP to port 67 (nftables ip filter input: udp dport 67 "
+              "drop comment \"\\x1b]0;t\\x07\\x1b[31m\").");
+    const HostCheck* plain = Named(checks, "z;id>x is up");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NE(plain->fix.find("dev 'z;id>x')"), std::string::npos) << plain->fix;
+    const HostCheck* control = Named(checks, "e\\x1b[2J is up");
+    ASSERT_NE(control, nullptr);
+    EXPECT_NE(control->fix.find("dev $'e\\x1b[2J')"), std::string::npos) << control->fix;
+    for (const HostCheck& check : checks) {
+        EXPECT_EQ(check.finding.find('\x1b'), std::string::npos) << check.finding;
+        EXPECT_EQ(check.fix.find('\x1b'), std::string::npos) << check.fix;
+    }
+    DiagnosisInput input;
+    input.facts = facts;
+    input.checks = checks;
+    const std::string report = FormatDiagnosis(input);
+    EXPECT_EQ(report.find('\x1b'), std::string::npos) << report;
+    EXPECT_NE(report.find("  e\\x1b[2J: up, without an IPv4 address\n"), std::string::npos)
+        << report;
+}
+
 TEST(SearchDiagnosis, TheVerdictNamesTheFirstCause) {
     DiagnosisInput input;
     input.status.searches = {{SearchKind::kBroadcast, "", 67, {}, {}, true, false}};
     EXPECT_EQ(DiagnosisVerdict(input).rfind("Verdict: every search went out", 0), 0u);
+    // A check that could not tell never lets the verdict say that nothing is in the way.
+    input.checks = {{CheckState::kUnknown, "A rule may drop UDP to port 67 (x).", "fix"}};
+    EXPECT_EQ(DiagnosisVerdict(input),
+              "Verdict: no device answered, and this host may be the cause: a rule may drop UDP "
+              "to port 67 (x).");
+    input.devicesListed = 1;
+    EXPECT_EQ(DiagnosisVerdict(input),
+              "Verdict: 1 device answered; whether others are kept silent is not known: a rule "
+              "may drop UDP to port 67 (x).");
+    input.devicesListed = 0;
     input.checks = {{CheckState::kProblem, "The packet filter drops UDP to port 67 (x).", "fix"}};
     EXPECT_EQ(DiagnosisVerdict(input),
               "Verdict: no device answered, most likely because the packet filter drops UDP to "
