@@ -44,6 +44,8 @@ CDeviceRowExtras* CDeviceRowExtras::Install(CStandardListCtrl& list) {
 
 CDeviceRowExtras::CDeviceRowExtras(CStandardListCtrl& list) : QObject(&list), m_list(list) {
     list.viewport()->installEventFilter(this);
+    // A menu asked for from the keyboard goes to the list itself.
+    list.installEventFilter(this);
 }
 
 int CDeviceRowExtras::RowAt(const QPoint& position) const {
@@ -54,34 +56,61 @@ int CDeviceRowExtras::RowAt(const QPoint& position) const {
 bool CDeviceRowExtras::eventFilter(QObject* watched, QEvent* event) {
     // The type first: the viewport's last events come while the list is being destroyed, when
     // the list must not be asked for anything.
-    if ((event->type() != QEvent::ToolTip && event->type() != QEvent::ContextMenu) ||
-        watched != m_list.viewport()) {
-        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::ToolTip && watched == m_list.viewport()) {
+        return ShowTooltip(*static_cast<QHelpEvent*>(event));
     }
-    const QPoint position = event->type() == QEvent::ToolTip
-                                ? static_cast<QHelpEvent*>(event)->pos()
-                                : static_cast<QContextMenuEvent*>(event)->pos();
-    const int row = RowAt(position);
+    if (event->type() == QEvent::ContextMenu) {
+        auto* request = static_cast<QContextMenuEvent*>(event);
+        const bool fromKeyboard = request->reason() == QContextMenuEvent::Keyboard;
+        if (watched == (fromKeyboard ? static_cast<QObject*>(&m_list) : m_list.viewport())) {
+            return fromKeyboard ? PopUpMenuAtSelection() : PopUpMenu(*request);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool CDeviceRowExtras::ShowTooltip(const QHelpEvent& request) {
+    const int row = RowAt(request.pos());
     if (row < 0) {
-        return QObject::eventFilter(watched, event);
+        return false;
     }
     const QString address = m_list.GetItemText(row, kAddressColumn);
-    if (event->type() == QEvent::ToolTip) {
-        const std::optional<DeviceRecord> record = FindListedRecord(address);
-        if (record) {
-            const auto sighting =
-                CDeviceSightings::GetInstance().Find(WideToLocal(address).toStdString());
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                               TooltipText(*record, sighting), m_list.viewport());
-        } else {
-            QToolTip::hideText();
-        }
-        return true;
+    const std::optional<DeviceRecord> record = FindListedRecord(address);
+    if (record) {
+        const auto sighting =
+            CDeviceSightings::GetInstance().Find(WideToLocal(address).toStdString());
+        QToolTip::showText(request.globalPos(), TooltipText(*record, sighting), m_list.viewport());
+    } else {
+        QToolTip::hideText();
     }
-    QMenu* menu = BuildMenu(&m_list, m_list.GetItemText(row, kHostColumn), address);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
     return true;
+}
+
+bool CDeviceRowExtras::PopUpMenu(const QContextMenuEvent& request) {
+    const int row = RowAt(request.pos());
+    if (row < 0) {
+        return false;
+    }
+    PopUpRowMenu(row, request.globalPos());
+    return true;
+}
+
+bool CDeviceRowExtras::PopUpMenuAtSelection() {
+    const int row = m_list.GetNextSelectedItem(-1);
+    if (row < 0) {
+        return false;
+    }
+    // Below the start of the row, where the eye already is.
+    const QRect cell = m_list.visualItemRect(m_list.topLevelItem(row));
+    PopUpRowMenu(row, m_list.viewport()->mapToGlobal(cell.bottomLeft()));
+    return true;
+}
+
+void CDeviceRowExtras::PopUpRowMenu(int row, const QPoint& globalPosition) {
+    QMenu* menu = BuildMenu(&m_list, m_list.GetItemText(row, kHostColumn),
+                            m_list.GetItemText(row, kAddressColumn));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPosition);
 }
 
 QString CDeviceRowExtras::TooltipText(const DeviceRecord& record,

@@ -10,6 +10,8 @@
 #include "discovery/DeviceSightings.h"
 
 class CStandardListCtrl;
+class QContextMenuEvent;
+class QHelpEvent;
 class QMenu;
 class QWidget;
 
@@ -22,7 +24,7 @@ class CDeviceRowExtras : public QObject {
     Q_OBJECT
 
 public:
-    // Watches list (its viewport) for context menu and tooltip requests; owned by list.
+    // Watches list (and its viewport) for menu and tooltip requests; owned by list.
     static CDeviceRowExtras* Install(CStandardListCtrl& list);
 
     // The tooltip of one device, as rich text made only of escaped device texts.
@@ -38,6 +40,12 @@ private:
     explicit CDeviceRowExtras(CStandardListCtrl& list);
     // The row under a viewport position, or -1.
     int RowAt(const QPoint& position) const;
+    // Each true when it answered the request (a row was there).
+    bool ShowTooltip(const QHelpEvent& request);
+    bool PopUpMenu(const QContextMenuEvent& request);
+    // The menu of the first selected row, for a request from the keyboard.
+    bool PopUpMenuAtSelection();
+    void PopUpRowMenu(int row, const QPoint& globalPosition);
 
     CStandardListCtrl& m_list;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/FarsweepDlg.h"
 
+#include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QJsonArray>
@@ -68,6 +70,10 @@ void Apply(QWidget* control, Change change, void (QWidget::*set)(bool)) {
     if (change != Change::Same) {
         (control->*set)(change == Change::On);
     }
+}
+
+bool IsEnterKey(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
 }  // namespace
@@ -140,6 +146,20 @@ void CFarsweepDlg::BindLayoutCtrls() {
     if (m_pDeviceList) {
         m_pDeviceList->viewport()->installEventFilter(this);
         m_pDeviceList->installEventFilter(this);
+    }
+    SetTabOrder();
+}
+
+void CFarsweepDlg::SetTabOrder() {
+    if (!IsLayoutReady()) {
+        return;
+    }
+    // As the controls stand on screen: the list, the buttons below it from left to right, then
+    // the close button of the top band.
+    const QList<QWidget*> order = {m_pDeviceList, m_pLogInButton, m_pRefreshButton,
+                                   m_pStorageButton, m_pCloseButton};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
     }
 }
 
@@ -357,9 +377,14 @@ void CFarsweepDlg::OnDeviceListDblClick() {
 }
 
 bool CFarsweepDlg::OnDeviceListKey(QKeyEvent* key) {
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (enter && GetSelectedRow() != -1) {
+    if (IsEnterKey(*key) && GetSelectedRow() != -1) {
         OnLogIn();
+        return true;
+    }
+    // The keyboard's other way to the row menu (the Menu key arrives as a menu request itself).
+    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        QCoreApplication::sendEvent(m_pDeviceList, &request);
         return true;
     }
     // The list takes the key first (moving its selection or passing it on to the dialog); a
@@ -385,7 +410,8 @@ bool CFarsweepDlg::eventFilter(QObject* watched, QEvent* event) {
             !m_pDeviceList->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
             m_pDeviceList->clearSelection();
         }
-        if (event->type() == QEvent::MouseButtonRelease) {
+        // A right press selects before it asks for the row menu, which then takes the release.
+        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::ContextMenu) {
             OnDeviceListClick();
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             OnDeviceListDblClick();
@@ -395,9 +421,13 @@ bool CFarsweepDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CFarsweepDlg::keyPressEvent(QKeyEvent* event) {
-    // Enter ends the dialog like Escape and the close button; the dialog has no default button.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        accept();
+    // As in a dialog of the platform: Enter presses the focused button; the dialog has no
+    // default button, so Enter elsewhere does nothing. Escape still closes.
+    if (IsEnterKey(*event)) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+            button != nullptr && button->isEnabled()) {
+            button->click();
+        }
         return;
     }
     CBasicNoneBorderDlg::keyPressEvent(event);

@@ -85,6 +85,7 @@ protected:
 
 private:
     void OnCommand(unsigned message, int ctrlId);
+    void SetTabOrder();
     void InsertDeviceRow(const QString& host, const QString& address, const QString& product);
     void Trace(const char* event);
     QJsonObject TraceState();

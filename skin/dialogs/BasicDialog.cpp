@@ -150,7 +150,9 @@ void CBasicDialog::setVisible(bool visible) {
 
 bool CBasicDialog::event(QEvent* event) {
     if (event->type() == CCaptionDragEvent::EventType()) {
-        StartWindowDrag();
+        if (m_captionDrag.Follow(*static_cast<CCaptionDragEvent*>(event))) {
+            StartWindowDrag();
+        }
         return true;
     }
     if (event->type() == QEvent::ChildPolished) {

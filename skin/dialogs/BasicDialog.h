@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+#include "skin/dialogs/CaptionDrag.h"
 #include "skin/frame/BasicLayoutFrame.h"
 #include "skin/frame/BasicPropertyFrame.h"
 
@@ -11,8 +12,8 @@ class QPainter;
 // A top-level dialog that takes its look and its controls from a layout: it applies the dialog
 // part of its layout record to itself (title, picture, colours, text, size), fits its own child
 // windows to their control records, paints itself buffered without background erase, colours the
-// texts of its child windows from their records, and moves with the mouse when a caption drag
-// reaches it (CCaptionDragEvent, sent by display controls in the drag band).
+// texts of its child windows from their records, and moves with the mouse when a caption is
+// dragged (CCaptionDragEvent, from display controls in the drag band and from the dialog itself).
 class CBasicDialog : public QDialog, public CBasicPropertyFrame, public CBasicLayoutFrame {
     Q_OBJECT
 
@@ -54,4 +55,5 @@ private:
     void FitTemplateCtrl(QWidget& window, const CtrlInfoRecord& record);
 
     bool m_bInitDone = false;
+    CCaptionDrag m_captionDrag;
 };

@@ -56,7 +56,21 @@ QRegion CBasicNoneBorderDlg::RegionFromBitmap(const QImage& bitmap, const QRect&
 
 void CBasicNoneBorderDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && event->position().y() < DRAG_BAND_HEIGHT) {
-        StartWindowDrag();
+        SendCaptionDrag(*this, CCaptionDragEvent::Phase::Press, *event);
     }
     QDialog::mousePressEvent(event);
+}
+
+void CBasicNoneBorderDlg::mouseMoveEvent(QMouseEvent* event) {
+    if ((event->buttons() & Qt::LeftButton) != 0) {
+        SendCaptionDrag(*this, CCaptionDragEvent::Phase::Move, *event);
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void CBasicNoneBorderDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        SendCaptionDrag(*this, CCaptionDragEvent::Phase::Release, *event);
+    }
+    QDialog::mouseReleaseEvent(event);
 }

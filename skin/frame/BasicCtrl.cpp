@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "skin/frame/BasicCtrl.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -56,13 +55,27 @@ void CBasicCtrl::leaveEvent(QEvent* event) {
 
 void CBasicCtrl::mousePressEvent(QMouseEvent* event) {
     QWidget* parent = parentWidget();
-    const QPoint point = event->position().toPoint();
     if (event->button() == Qt::LeftButton && parent != nullptr &&
-        mapToParent(point).y() < DRAG_BAND_HEIGHT) {
-        CCaptionDragEvent drag(point);
-        QCoreApplication::sendEvent(parent, &drag);
+        mapToParent(event->position().toPoint()).y() < DRAG_BAND_HEIGHT) {
+        m_bCaptionPress = true;
+        SendCaptionDrag(*parent, CCaptionDragEvent::Phase::Press, *event);
     }
     // Handled here, as a window of its own: the press does not travel on to the parent.
+    event->accept();
+}
+
+void CBasicCtrl::mouseMoveEvent(QMouseEvent* event) {
+    if (m_bCaptionPress && parentWidget() != nullptr) {
+        SendCaptionDrag(*parentWidget(), CCaptionDragEvent::Phase::Move, *event);
+    }
+    event->accept();
+}
+
+void CBasicCtrl::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_bCaptionPress && event->button() == Qt::LeftButton && parentWidget() != nullptr) {
+        m_bCaptionPress = false;
+        SendCaptionDrag(*parentWidget(), CCaptionDragEvent::Phase::Release, *event);
+    }
     event->accept();
 }
 

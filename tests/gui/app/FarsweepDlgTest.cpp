@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -256,7 +259,7 @@ TEST_F(FarsweepDlgTest, DoubleClickOnARowOpensItsPageAndOnEmptySpaceNothing) {
 
 // Keyboard only: the list has the focus from the start, arrows select and set the buttons as a
 // click would, Enter on a selected row logs in (and leaves the dialog open), Tab comes back to
-// the list, and Enter with no row selected still ends the dialog.
+// the list, and Enter with no row selected does nothing.
 TEST_F(FarsweepDlgTest, KeyboardSelectsARowAndEnterOnTheListLogsIn) {
     WebPageRecorder opener;
     m_answers = {Device("nas-a", "198.18.0.10", "P1"), Device("nas-b", "198.18.0.11", "P2")};
@@ -293,8 +296,97 @@ TEST_F(FarsweepDlgTest, KeyboardSelectsARowAndEnterOnTheListLogsIn) {
 
     List()->clearSelection();
     QTest::keyClick(List(), Qt::Key_Return);
-    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_TRUE(m_dialog->isVisible());
     EXPECT_EQ(opener.m_urls.size(), 2);
+}
+
+// Tab goes as the controls stand on screen, the close button of the top band last; Enter
+// presses the button that has the focus, as in a dialog of the platform.
+TEST_F(FarsweepDlgTest, TabFollowsTheScreenAndEnterPressesTheFocusedButton) {
+    WebPageRecorder opener;
+    m_answers = {Device("nas-a", "198.18.0.10", "P1")};
+    Open();
+    Tick(kWaitTicks);
+    QTest::keyClick(List(), Qt::Key_Down);
+    ASSERT_TRUE(Button(2107)->isEnabled());
+    QList<int> order;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(m_dialog->focusWidget(), Qt::Key_Tab);
+        order << GetDlgCtrlID(m_dialog->focusWidget());
+    }
+    EXPECT_EQ(order, (QList<int>{2107, 2108, 2109, 2103, 2105}));
+
+    Button(2107)->setFocus();
+    QTest::keyClick(Button(2107), Qt::Key_Return);
+    EXPECT_EQ(opener.m_urls, QStringList{"http://198.18.0.10"});
+    Button(2108)->setFocus();
+    QTest::keyClick(Button(2108), Qt::Key_Enter);
+    EXPECT_EQ(m_nSearches, 2) << "Enter on Refresh searches again";
+    EXPECT_TRUE(m_dialog->isVisible());
+    // Refresh is disabled while it counts down; Enter on it does nothing then.
+    QTest::keyClick(Button(2108), Qt::Key_Return);
+    EXPECT_EQ(m_nSearches, 2);
+    Button(2103)->setFocus();
+    QTest::keyClick(Button(2103), Qt::Key_Return);
+    EXPECT_FALSE(m_dialog->isVisible());
+}
+
+// The open row menu, if any, closed again; its action texts.
+QStringList TakeOpenMenu() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+        return {};
+    }
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            texts << action->text();
+        }
+    }
+    menu->close();
+    return texts;
+}
+
+// The row menu from the keyboard: Shift+F10, and the menu request that the Menu key gives the
+// focused list; for the selected row, and none without one.
+TEST_F(FarsweepDlgTest, TheKeyboardOpensTheRowMenu) {
+    m_answers = {Device("nas-a", "198.18.0.10", "P1")};
+    Open();
+    Tick();
+    const std::function<void()> requests[] = {
+        [this] { QTest::keyClick(List(), Qt::Key_F10, Qt::ShiftModifier); },
+        [this] {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                      List()->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(List(), &menuKey);
+        },
+    };
+    const QStringList actions = {"Log In", "My Storage", "Copy Address", "Copy Host Name"};
+    for (const auto& request : requests) {
+        List()->clearSelection();
+        request();
+        EXPECT_TRUE(TakeOpenMenu().isEmpty()) << "no row selected, no menu";
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(0));
+        request();
+        EXPECT_EQ(TakeOpenMenu(), actions);
+    }
+}
+
+// A right click selects the row under it and sets the buttons as a left click does, although
+// the release goes to the menu that the press opened.
+TEST_F(FarsweepDlgTest, ARightClickSelectsAndEnablesTheActions) {
+    m_answers = {Device("nas-a", "198.18.0.10", "P1"), Device("nas-b", "198.18.0.11", "P2")};
+    Open();
+    Tick();
+    QWidget* rows = List()->viewport();
+    const QPoint point = RowCentre(1);
+    QTest::mousePress(rows, Qt::RightButton, {}, point);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, point, rows->mapToGlobal(point));
+    QCoreApplication::sendEvent(rows, &request);
+    EXPECT_EQ(m_dialog->GetSelectedRow(), 1);
+    EXPECT_TRUE(Button(2107)->isEnabled());
+    EXPECT_TRUE(Button(2109)->isEnabled());
+    EXPECT_FALSE(TakeOpenMenu().isEmpty());
 }
 
 // How wide the drawing in a cell is, inside its grid lines: the columns whose pixels differ from
@@ -385,14 +477,11 @@ TEST_F(FarsweepDlgTest, AssistiveToolsReadTheVisibleTextsOfTheLayout) {
     EXPECT_EQ(wait->text(QAccessible::Name), QString::fromUtf16(u"正在刷新设备列表,请等待 9s..."));
 }
 
-TEST_F(FarsweepDlgTest, EnterEscapeAndTheCloseButtonEndTheDialog) {
+TEST_F(FarsweepDlgTest, EscapeAndTheCloseButtonEndTheDialog) {
     const std::function<void(CFarsweepDlg&)> closers[] = {
         [](CFarsweepDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); },
-        [](CFarsweepDlg& d) { QTest::keyClick(&d, Qt::Key_Return); },
-        [](CFarsweepDlg& d) { QTest::keyClick(&d, Qt::Key_Enter); },
-        // The list passes both keys on to the dialog.
+        // The list passes the key on to the dialog.
         [this](CFarsweepDlg&) { QTest::keyClick(List(), Qt::Key_Escape); },
-        [this](CFarsweepDlg&) { QTest::keyClick(List(), Qt::Key_Return); },
         [this](CFarsweepDlg&) { QTest::mouseClick(Button(2103), Qt::LeftButton); },
     };
     for (const auto& close : closers) {

@@ -177,20 +177,49 @@ TEST_F(DialogTest, LeftPressInTheTopBandDragsTheDialog) {
         {logo, Qt::LeftButton, 5, 1},     {logo, Qt::LeftButton, 7, 1},
         {logo, Qt::LeftButton, 8, 0},     {logo, Qt::RightButton, 2, 0},
     };
+    const QPoint away(QApplication::startDragDistance(), 0);
     for (const auto& c : cases) {
+        const QPoint press(3, c.y);
+        const char* where = c.target == logo ? "logo " : "dialog ";
+        // A tap, as a touchpad gives it, never starts a move.
         dialog.m_nDrags = 0;
-        QTest::mousePress(c.target, c.button, {}, QPoint(3, c.y));
-        QTest::mouseRelease(c.target, c.button, {}, QPoint(3, c.y));
-        EXPECT_EQ(dialog.m_nDrags, c.drags) << (c.target == logo ? "logo " : "dialog ") << c.y;
+        QTest::mousePress(c.target, c.button, {}, press);
+        QTest::mouseRelease(c.target, c.button, {}, press);
+        EXPECT_EQ(dialog.m_nDrags, 0) << where << c.y;
+        // A drag does, once, when the pointer has gone the drag distance.
+        QTest::mousePress(c.target, c.button, {}, press);
+        QTest::mouseMove(c.target, press + away / 2);
+        EXPECT_EQ(dialog.m_nDrags, 0) << where << c.y;
+        QTest::mouseMove(c.target, press + away);
+        QTest::mouseMove(c.target, press + 2 * away);
+        QTest::mouseRelease(c.target, c.button, {}, press + 2 * away);
+        EXPECT_EQ(dialog.m_nDrags, c.drags) << where << c.y;
     }
 }
 
 TEST_F(DialogTest, CaptionDragReachesTheWindowSystemOnlyThroughTheDialog) {
     CProbeDialog dialog;
-    CCaptionDragEvent drag(QPoint(3, 4));
-    QCoreApplication::sendEvent(&dialog, &drag);
-    EXPECT_EQ(dialog.m_nDrags, 1);
-    EXPECT_EQ(drag.Point(), QPoint(3, 4));
+    const QPoint far(3 + QApplication::startDragDistance(), 4);
+    using Phase = CCaptionDragEvent::Phase;
+    const struct {
+        Phase phase;
+        QPoint point;
+        int drags;
+    } steps[] = {
+        {Phase::Move, far, 0},              // no press: nothing to follow
+        {Phase::Press, QPoint(3, 4), 0},    // armed only
+        {Phase::Release, QPoint(3, 4), 0},  // a tap
+        {Phase::Move, far, 0},              // after the release: nothing
+        {Phase::Press, QPoint(3, 4), 0},
+        {Phase::Move, far, 1},        // the drag distance: the move starts
+        {Phase::Move, far + far, 1},  // once
+    };
+    for (const auto& step : steps) {
+        CCaptionDragEvent drag(step.phase, step.point);
+        QCoreApplication::sendEvent(&dialog, &drag);
+        EXPECT_EQ(dialog.m_nDrags, step.drags);
+        EXPECT_EQ(drag.GlobalPoint(), step.point);
+    }
 }
 
 TEST_F(DialogTest, InitialisationRunsOnceBeforeTheFirstShow) {
