@@ -20,6 +20,7 @@
 #include "app/UiTrace.h"
 #include "app/WorkingFolder.h"
 #include "discovery/DeviceRegistry.h"
+#include "discovery/Ipv4Text.h"
 #include "discovery/SearchCoordinator.h"
 #include "layout/AttributeParsers.h"
 #include "platform/BaseFolder.h"
@@ -215,14 +216,20 @@ void CFarsweepDlg::InitDeviceListColumns() {
         m_pDeviceList->InsertColumn(column++, GetLayoutString(QString::fromUtf16(entry.titleKey)),
                                     entry.alignment, entry.width);
     }
+    m_pDeviceList->FitColumnsToWidth();
+    m_pDeviceList->EnableHeaderSort();
 }
 
-void CFarsweepDlg::InsertDeviceRow(const QString& host, const QString& address,
-                                   const QString& product) {
-    m_pDeviceList->InsertItem(0, QString());
-    m_pDeviceList->SetItemText(0, 0, host);
-    m_pDeviceList->SetItemText(0, 1, address);
-    m_pDeviceList->SetItemText(0, 2, product);
+void CFarsweepDlg::InsertDeviceRow(const DeviceRecord& record) {
+    // At the end: a row found later never pushes down the rows that are already there.
+    const int row = m_pDeviceList->InsertItem(m_pDeviceList->GetItemCount(), QString());
+    m_pDeviceList->SetItemText(row, 0, LocalToWide(record.szHostName));
+    m_pDeviceList->SetItemText(row, kAddressColumn, LocalToWide(record.szIP));
+    m_pDeviceList->SetItemText(row, 2, LocalToWide(record.szProduct));
+    // Addresses sort by number (198.18.0.9 before 198.18.0.10).
+    if (const std::optional<uint32_t> number = ParseDottedQuad(record.szIP)) {
+        m_pDeviceList->SetItemSortKey(row, kAddressColumn, *number);
+    }
 }
 
 void CFarsweepDlg::RebuildDeviceList() {
@@ -230,10 +237,11 @@ void CFarsweepDlg::RebuildDeviceList() {
         return;
     }
     m_pDeviceList->DeleteAllItems();
-    for (const DeviceRecord& record : CDeviceRegistry::GetInstance().Snapshot()) {
-        InsertDeviceRow(LocalToWide(record.szHostName), LocalToWide(record.szIP),
-                        LocalToWide(record.szProduct));
-    }
+    m_pDeviceList->AddRowsInPlace([this] {
+        for (const DeviceRecord& record : CDeviceRegistry::GetInstance().Snapshot()) {
+            InsertDeviceRow(record);
+        }
+    });
     Trace("rebuild");
 }
 
@@ -250,13 +258,15 @@ void CFarsweepDlg::UpdateDeviceList() {
     for (int row = 0; row < m_pDeviceList->GetItemCount(); ++row) {
         listed.insert(m_pDeviceList->GetItemText(row, kAddressColumn));
     }
-    for (const DeviceRecord& record : CDeviceRegistry::GetInstance().Snapshot()) {
-        const QString address = LocalToWide(record.szIP);
-        if (!listed.contains(address)) {
-            InsertDeviceRow(LocalToWide(record.szHostName), address, LocalToWide(record.szProduct));
-            listed.insert(address);
+    m_pDeviceList->AddRowsInPlace([this, &listed] {
+        for (const DeviceRecord& record : CDeviceRegistry::GetInstance().Snapshot()) {
+            const QString address = LocalToWide(record.szIP);
+            if (!listed.contains(address)) {
+                InsertDeviceRow(record);
+                listed.insert(address);
+            }
         }
-    }
+    });
     Trace("update");
 }
 

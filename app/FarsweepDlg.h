@@ -11,6 +11,7 @@
 
 #include "skin/dialogs/BasicNoneBorderDlg.h"
 
+struct DeviceRecord;
 class CBasicButton;
 class QKeyEvent;
 class CBasicCtrl;
@@ -86,7 +87,7 @@ protected:
 private:
     void OnCommand(unsigned message, int ctrlId);
     void SetTabOrder();
-    void InsertDeviceRow(const QString& host, const QString& address, const QString& product);
+    void InsertDeviceRow(const DeviceRecord& record);
     void Trace(const char* event);
     QJsonObject TraceState();
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "skin/lists/BasicListCtrl.h"
 
+#include <QCursor>
 #include <QEvent>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -16,6 +18,23 @@ namespace {
 
 // The lines of LVS_EX_GRIDLINES, as light as the platform's.
 constexpr QRgb kGridLineColor = 0xFFF0F0F0;
+
+constexpr int kSortKeyRole = Qt::UserRole + 1;
+
+// A row that sorts by its sort key in a column where both rows have one, else by its text
+// without regard to case.
+class CListRow : public QTreeWidgetItem {
+public:
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int column = treeWidget() != nullptr ? treeWidget()->sortColumn() : 0;
+        const QVariant key = data(column, kSortKeyRole);
+        const QVariant otherKey = other.data(column, kSortKeyRole);
+        if (key.isValid() && otherKey.isValid()) {
+            return key.toULongLong() < otherKey.toULongLong();
+        }
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
 
 }  // namespace
 
@@ -69,7 +88,7 @@ int CBasicListCtrl::InsertColumn(int column, const QString& title, Qt::Alignment
 
 int CBasicListCtrl::InsertItem(int row, const QString& text) {
     row = qBound(0, row, topLevelItemCount());
-    auto* item = new QTreeWidgetItem();
+    auto* item = new CListRow();
     for (size_t column = 0; column < m_columnAlignments.size(); ++column) {
         item->setTextAlignment(static_cast<int>(column),
                                m_columnAlignments[column] | Qt::AlignVCenter);
@@ -100,6 +119,64 @@ int CBasicListCtrl::GetNextSelectedItem(int after) const {
         }
     }
     return -1;
+}
+
+void CBasicListCtrl::FitColumnsToWidth() {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header()->setStretchLastSection(true);
+}
+
+void CBasicListCtrl::EnableHeaderSort() {
+    header()->setSectionsClickable(true);
+    connect(header(), &QHeaderView::sectionClicked, this, &CBasicListCtrl::SortByClickedColumn,
+            Qt::UniqueConnection);
+}
+
+void CBasicListCtrl::SortByClickedColumn(int column) {
+    const bool again = m_nSortColumn == column && m_sortOrder == Qt::AscendingOrder;
+    m_nSortColumn = column;
+    m_sortOrder = again ? Qt::DescendingOrder : Qt::AscendingOrder;
+    AddRowsInPlace([] {});
+}
+
+bool CBasicListCtrl::SetItemSortKey(int row, int column, qulonglong key) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (item == nullptr || column < 0 || column >= columnCount()) {
+        return false;
+    }
+    item->setData(column, kSortKeyRole, key);
+    return true;
+}
+
+QTreeWidgetItem* CBasicListCtrl::AnchorRow() const {
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    if (viewport()->rect().contains(pointer)) {
+        if (QTreeWidgetItem* under = itemAt(pointer)) {
+            return under;
+        }
+    }
+    const int selected = GetNextSelectedItem(-1);
+    return selected < 0 ? nullptr : topLevelItem(selected);
+}
+
+void CBasicListCtrl::AddRowsInPlace(const std::function<void()>& add) {
+    QTreeWidgetItem* anchor = AnchorRow();
+    const int before = anchor != nullptr ? visualItemRect(anchor).top() : 0;
+    add();
+    if (m_nSortColumn >= 0) {
+        sortItems(m_nSortColumn, m_sortOrder);
+    }
+    if (anchor == nullptr) {
+        return;
+    }
+    // The scroll range follows the new rows only after the layout has run.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    const int shift = visualItemRect(anchor).top() - before;
+    const int pitch = qMax(1, visualItemRect(anchor).height());
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() +
+                  (verticalScrollMode() == QAbstractItemView::ScrollPerPixel ? shift : shift / pitch));
 }
 
 void CBasicListCtrl::ApplyListPalette() {

@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "layout/LayoutValues.h"
@@ -46,6 +47,19 @@ public:
     int GetNextSelectedItem(int after) const;
     int GetColumnCount() const { return columnCount(); }
 
+    // The last column takes the width the others leave, so that the rows never scroll sideways
+    // (a vertical scroll bar narrows it instead).
+    void FitColumnsToWidth();
+    // A click on a column title sorts the rows by that column, a second click the other way.
+    // Until the first click the rows stay in the order they were inserted.
+    void EnableHeaderSort();
+    // What a row sorts by in `column` instead of its text (an address as a number, say).
+    bool SetItemSortKey(int row, int column, qulonglong key);
+    // Runs `add`, which inserts rows, then puts them in the clicked order, keeping the row under
+    // the pointer (else the first selected row) where it was in the view, so that a click aimed
+    // at a row still lands on it.
+    void AddRowsInPlace(const std::function<void()>& add);
+
 protected:
     // The one-pixel inset of the content when the paint mode has PAINT_BORDER.
     void ApplyBorderInset();
@@ -64,10 +78,15 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    void SortByClickedColumn(int column);
+    // The row under the pointer when it is over the rows, else the first selected one.
+    QTreeWidgetItem* AnchorRow() const;
     void PaintBorder();
     void PaintGridLines();
     void PaintFocusCue();
 
     uint32_t m_nExtendedStyle = 0;
     std::vector<Qt::Alignment> m_columnAlignments;
+    int m_nSortColumn = -1;  // none clicked yet
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

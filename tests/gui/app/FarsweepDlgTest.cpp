@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCursor>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -101,6 +104,17 @@ protected:
     QPoint RowCentre(int row) const {
         return List()->visualItemRect(List()->topLevelItem(row)).center();
     }
+    // The pointer's move is delivered at once: left queued, it would reach the next test's
+    // application.
+    static void PointAt(const QPoint& global) {
+        QCursor::setPos(global);
+        QCoreApplication::processEvents();
+    }
+    void ClickHeader(int column) const {
+        QHeaderView* header = List()->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 10, 5));
+    }
 
     CTestApplication<QApplication> m_app;
     QTemporaryDir m_base;
@@ -171,11 +185,11 @@ TEST_F(FarsweepDlgTest, ListFillsDuringTheCountdownOnly) {
     // A changed host name of a listed address changes nothing; a good-bye removes nothing.
     registry.AddOrUpdate(Device("renamed", "198.18.0.10", "P1"));
     Tick();
-    EXPECT_EQ(Addresses(), (QStringList{"198.18.0.11", "198.18.0.10"}));
-    EXPECT_EQ(List()->GetItemText(1, 0), "nas-a");
+    EXPECT_EQ(Addresses(), (QStringList{"198.18.0.10", "198.18.0.11"}));
+    EXPECT_EQ(List()->GetItemText(0, 0), "nas-a");
     registry.Remove("id-198.18.0.11");
     Tick();
-    EXPECT_EQ(Addresses(), (QStringList{"198.18.0.11", "198.18.0.10"}));
+    EXPECT_EQ(Addresses(), (QStringList{"198.18.0.10", "198.18.0.11"}));
     Tick(6);
     registry.AddOrUpdate(Device("late", "198.18.0.13", "P3"));
     Tick();  // the tenth tick ends the countdown without a last update
@@ -184,14 +198,101 @@ TEST_F(FarsweepDlgTest, ListFillsDuringTheCountdownOnly) {
     EXPECT_EQ(Addresses().size(), 2);
 }
 
-TEST_F(FarsweepDlgTest, RebuildPutsTheRegistrysLastRecordOnTop) {
+TEST_F(FarsweepDlgTest, RebuildListsTheRegistryInItsOrder) {
     Open();
     CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
     registry.AddOrUpdate(Device("first", "198.18.0.21", "P1"));
     registry.AddOrUpdate(Device("second", "198.18.0.22", "P1"));
     registry.AddOrUpdate(Device("third", "198.18.0.23", "P1"));
     m_dialog->RebuildDeviceList();
-    EXPECT_EQ(Addresses(), (QStringList{"198.18.0.23", "198.18.0.22", "198.18.0.21"}));
+    EXPECT_EQ(Addresses(), (QStringList{"198.18.0.21", "198.18.0.22", "198.18.0.23"}));
+}
+
+// Devices found later never move the rows the user is aiming at: unsorted they come at the
+// end; sorted, the view keeps the row under the pointer (else the selected one) in its place.
+TEST_F(FarsweepDlgTest, NewDevicesLeaveTheRowsUnderThePointerAndTheSelectionInPlace) {
+    CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
+    for (int i = 0; i < 3; ++i) {
+        m_answers.push_back(Device(qPrintable(QString("nas-%1").arg(i)),
+                                   qPrintable(QString("198.18.0.%1").arg(20 + i)), "P1"));
+    }
+    Open();
+    Tick();
+    QWidget* rows = List()->viewport();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, RowCentre(1));
+    const QString selected = m_dialog->GetSelectedAddress();
+    PointAt(rows->mapToGlobal(RowCentre(2)));
+    const QString pointed = List()->itemAt(RowCentre(2))->text(1);
+    registry.AddOrUpdate(Device("aaa-new", "198.18.0.2", "P1"));
+    Tick();
+    EXPECT_EQ(Addresses().size(), 4);
+    EXPECT_EQ(List()->itemAt(RowCentre(1))->text(1), selected);
+    EXPECT_EQ(List()->itemAt(RowCentre(2))->text(1), pointed);
+
+    // Enough rows to scroll, sorted by host name, the pointer on a row in the middle; every
+    // new device sorts in above it.
+    for (int i = 0; i < 30; ++i) {
+        registry.AddOrUpdate(Device(qPrintable(QString("nas-%1").arg(100 + i)),
+                                    qPrintable(QString("198.18.1.%1").arg(i)), "P1"));
+    }
+    Tick();
+    ClickHeader(0);
+    List()->scrollToItem(List()->topLevelItem(20), QAbstractItemView::PositionAtCenter);
+    const QPoint aim = rows->rect().center();
+    PointAt(rows->mapToGlobal(aim));
+    const QString aimed = List()->itemAt(aim)->text(1);
+    for (int i = 0; i < 5; ++i) {
+        registry.AddOrUpdate(Device(qPrintable(QString("aab-%1").arg(i)),
+                                    qPrintable(QString("198.18.2.%1").arg(i)), "P1"));
+    }
+    Tick();
+    EXPECT_EQ(List()->topLevelItem(0)->text(0), "aaa-new");
+    EXPECT_EQ(List()->topLevelItem(1)->text(0), "aab-0");
+    EXPECT_EQ(List()->itemAt(aim)->text(1), aimed);
+}
+
+// Only the rows scroll, up and down: the columns fit the list also with its scroll bar.
+TEST_F(FarsweepDlgTest, ManyDevicesScrollOnlyUpAndDown) {
+    for (int i = 0; i < 25; ++i) {
+        m_answers.push_back(Device(qPrintable(QString("nas-%1").arg(i)),
+                                   qPrintable(QString("198.18.0.%1").arg(10 + i)), "P1"));
+    }
+    Open();
+    Tick();
+    ASSERT_EQ(Addresses().size(), 25);
+    QTRY_VERIFY(List()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(List()->horizontalScrollBar()->isVisible());
+    // The header fits its columns to the narrower rows on its next turn of the event loop.
+    QTRY_COMPARE(List()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(List()->columnViewportPosition(2) + List()->columnWidth(2),
+              List()->viewport()->width());
+}
+
+// A click on a title sorts by that column (addresses by number), a second the other way, and
+// devices that come later take their place in that order.
+TEST_F(FarsweepDlgTest, AClickOnATitleSortsTheRowsAndTheSortHolds) {
+    m_answers = {Device("beta", "198.18.0.10", "P2"), Device("Alpha", "198.18.0.9", "P3"),
+                 Device("gamma", "198.18.0.100", "P1")};
+    Open();
+    Tick();
+    ASSERT_EQ(Addresses(), (QStringList{"198.18.0.10", "198.18.0.9", "198.18.0.100"}));
+    const struct {
+        int column;
+        QStringList addresses;
+    } clicks[] = {
+        {1, {"198.18.0.9", "198.18.0.10", "198.18.0.100"}},
+        {1, {"198.18.0.100", "198.18.0.10", "198.18.0.9"}},
+        {0, {"198.18.0.9", "198.18.0.10", "198.18.0.100"}},  // Alpha, beta, gamma
+        {2, {"198.18.0.100", "198.18.0.10", "198.18.0.9"}},  // P1, P2, P3
+    };
+    for (const auto& click : clicks) {
+        ClickHeader(click.column);
+        EXPECT_EQ(Addresses(), click.addresses) << click.column;
+    }
+    CDeviceRegistry::GetInstance().AddOrUpdate(Device("delta", "198.18.0.11", "P0"));
+    Tick();
+    EXPECT_EQ(Addresses(),
+              (QStringList{"198.18.0.11", "198.18.0.100", "198.18.0.10", "198.18.0.9"}));
 }
 
 TEST_F(FarsweepDlgTest, RefreshEmptiesListAndRegistryAndSearchesAgain) {
@@ -214,8 +315,8 @@ TEST_F(FarsweepDlgTest, ClickOnARowEnablesTheActionsAndOnEmptySpaceDisablesThem)
     Tick();
     ASSERT_EQ(Addresses().size(), 2);
     QWidget* rows = List()->viewport();
-    QTest::mouseClick(rows, Qt::LeftButton, {}, RowCentre(1));
-    EXPECT_EQ(m_dialog->GetSelectedRow(), 1);
+    QTest::mouseClick(rows, Qt::LeftButton, {}, RowCentre(0));
+    EXPECT_EQ(m_dialog->GetSelectedRow(), 0);
     EXPECT_EQ(m_dialog->GetSelectedAddress(), "198.18.0.10");
     EXPECT_TRUE(Button(2107)->isEnabled());
     EXPECT_TRUE(Button(2109)->isEnabled());
@@ -245,13 +346,13 @@ TEST_F(FarsweepDlgTest, DoubleClickOnARowOpensItsPageAndOnEmptySpaceNothing) {
     m_answers = {Device("nas-a", "198.18.0.10", "P1"), Device("nas-b", "198.18.0.11", "P2")};
     Open();
     Tick();
-    ASSERT_EQ(Addresses(), (QStringList{"198.18.0.11", "198.18.0.10"}));
+    ASSERT_EQ(Addresses(), (QStringList{"198.18.0.10", "198.18.0.11"}));
     QWidget* rows = List()->viewport();
-    QTest::mouseClick(rows, Qt::LeftButton, {}, RowCentre(0));
+    QTest::mouseClick(rows, Qt::LeftButton, {}, RowCentre(1));
     DoubleClick(rows, QPoint(20, rows->height() - 5));
     EXPECT_EQ(m_dialog->GetSelectedRow(), -1);
     EXPECT_TRUE(opener.m_urls.isEmpty());
-    DoubleClick(rows, RowCentre(1));
+    DoubleClick(rows, RowCentre(0));
     EXPECT_EQ(opener.m_urls, QStringList{"http://198.18.0.10"});
     QTest::mouseClick(Button(2107), Qt::LeftButton);
     EXPECT_EQ(opener.m_urls, (QStringList{"http://198.18.0.10", "http://198.18.0.10"}));
@@ -265,7 +366,7 @@ TEST_F(FarsweepDlgTest, KeyboardSelectsARowAndEnterOnTheListLogsIn) {
     m_answers = {Device("nas-a", "198.18.0.10", "P1"), Device("nas-b", "198.18.0.11", "P2")};
     Open();
     Tick(kWaitTicks);
-    ASSERT_EQ(Addresses(), (QStringList{"198.18.0.11", "198.18.0.10"}));
+    ASSERT_EQ(Addresses(), (QStringList{"198.18.0.10", "198.18.0.11"}));
     EXPECT_EQ(m_dialog->focusWidget(), List());
     EXPECT_EQ(m_dialog->GetSelectedRow(), -1);
 
@@ -283,7 +384,7 @@ TEST_F(FarsweepDlgTest, KeyboardSelectsARowAndEnterOnTheListLogsIn) {
     for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
         QTest::keyClick(List(), enter);
     }
-    EXPECT_EQ(opener.m_urls, (QStringList{"http://198.18.0.10", "http://198.18.0.10"}));
+    EXPECT_EQ(opener.m_urls, (QStringList{"http://198.18.0.11", "http://198.18.0.11"}));
     EXPECT_TRUE(m_dialog->isVisible());
 
     // Round the focus chain and back to the list.
