@@ -116,14 +116,14 @@ void CDeviceRowExtras::PopUpRowMenu(int row, const QPoint& globalPosition) {
 QString CDeviceRowExtras::TooltipText(const DeviceRecord& record,
                                       const std::optional<DeviceSighting>& sighting) {
     QStringList lines = {
-        Line(QStringLiteral("Vendor"), LocalToWide(record.szVendor)),
-        Line(QStringLiteral("Product"), LocalToWide(record.szProduct)),
-        Line(QStringLiteral("Firmware version"), LocalToWide(record.szOsVersion)),
-        Line(QStringLiteral("Identity"), LocalToWide(record.szId)),
+        Line(tr("Vendor"), LocalToWide(record.szVendor)),
+        Line(tr("Product"), LocalToWide(record.szProduct)),
+        Line(tr("Firmware version"), LocalToWide(record.szOsVersion)),
+        Line(tr("Identity"), LocalToWide(record.szId)),
     };
     if (sighting && !sighting->heardBy.empty()) {
-        lines << Line(QStringLiteral("Found by"), Joined(SourceNames(*sighting)));
-        lines << Line(QStringLiteral("Last seen"), LastHeard(sighting->device.lastSeen));
+        lines << Line(tr("Found by"), Joined(SourceNames(*sighting)));
+        lines << Line(tr("Last seen"), LastHeard(sighting->device.lastSeen));
     }
     // Rich text on purpose (for the line breaks): every piece above is escaped.
     return QStringLiteral("<qt>") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</qt>");
@@ -132,17 +132,14 @@ QString CDeviceRowExtras::TooltipText(const DeviceRecord& record,
 QMenu* CDeviceRowExtras::BuildMenu(QWidget* parent, const QString& host, const QString& address) {
     auto* menu = new QMenu(parent);
     const bool usable = IsPlainHostText(address);
-    QAction* logIn =
-        menu->addAction(QStringLiteral("Log In"), [address] { OpenDeviceWebPage(address); });
-    QAction* storage =
-        menu->addAction(QStringLiteral("My Storage"), [address] { OpenDeviceStorage(address); });
+    QAction* logIn = menu->addAction(tr("Log In"), [address] { OpenDeviceWebPage(address); });
+    QAction* storage = menu->addAction(tr("My Storage"), [address] { OpenDeviceStorage(address); });
     logIn->setEnabled(usable);
     storage->setEnabled(usable);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Copy Address"),
+    menu->addAction(tr("Copy Address"),
                     [address] { QGuiApplication::clipboard()->setText(address); });
-    menu->addAction(QStringLiteral("Copy Host Name"),
-                    [host] { QGuiApplication::clipboard()->setText(host); });
+    menu->addAction(tr("Copy Host Name"), [host] { QGuiApplication::clipboard()->setText(host); });
     return menu;
 }
 

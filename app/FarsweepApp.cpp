@@ -9,6 +9,7 @@
 #include "app/FarsweepDlg.h"
 #include "app/InstanceName.h"
 #include "app/QtTranslation.h"
+#include "app/StartupFailureBox.h"
 #include "app/WorkingFolder.h"
 #include "discovery/DeviceRegistry.h"
 #include "discovery/SearchCoordinator.h"
@@ -65,13 +66,13 @@ bool CFarsweepApp::InitInstance() {
     }
     InstallLayoutFonts();
     InstallQtTranslation(GetUiLanguageIndex());
-    if (!PrepareWorkingFolder()) {
+    InstallProgramTranslation(GetUiLanguageIndex());
+    WorkingFolderFailure failure;
+    if (!PrepareWorkingFolder(&failure)) {
         const QString message = StartupFailureMessage(GetUiLanguageIndex());
-        std::fprintf(stderr, "lumisca: %s\n", message.toLocal8Bit().constData());
-        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kInstanceName), message,
-                        QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        std::fprintf(stderr, "lumisca: %s %s\n", message.toLocal8Bit().constData(),
+                     CStartupFailureBox::Reason(failure).toLocal8Bit().constData());
+        CStartupFailureBox::Make(message, failure)->exec();
         return false;
     }
     // The first use of the registry makes it, on this thread, before any worker exists.

@@ -16,6 +16,7 @@
 #include "app/DeviceActions.h"
 #include "app/DeviceRowExtras.h"
 #include "app/InstanceName.h"
+#include "app/SearchSummary.h"
 #include "app/SkinAccessibility.h"
 #include "app/UiTrace.h"
 #include "app/WorkingFolder.h"
@@ -86,8 +87,21 @@ QString WaitCountdownText(const QString& message, int32_t seconds, int languageI
     return message + u' ' + QString::number(seconds) + QStringLiteral("s...");
 }
 
-CFarsweepDlg::CFarsweepDlg(std::function<void()> sendSearch)
+namespace {
+
+std::vector<SearchProblem> CoordinatorSearchProblems() {
+    return ListSearchProblems(GetDiscoveryStatus(),
+                              QCoreApplication::applicationFilePath().toStdString());
+}
+
+}  // namespace
+
+CFarsweepDlg::CFarsweepDlg(std::function<void()> sendSearch,
+                           std::function<std::vector<SearchProblem>()> searchProblems)
     : m_sendSearch(sendSearch ? std::move(sendSearch) : std::function<void()>(SendSearchMessage)),
+      m_searchProblems(
+          searchProblems ? std::move(searchProblems)
+                         : std::function<std::vector<SearchProblem>()>(CoordinatorSearchProblems)),
       m_hIcon(QStringLiteral(":/ICON/128")) {
     InstallSkinAccessibility();
     SetRegionBitmap(PictureFile(kRegionBitmapName));
@@ -180,7 +194,8 @@ void CFarsweepDlg::SetUiState(int state) {
     static constexpr Row kStates[] = {
         /* UI_INITIAL */ {Change::Off, Change::On, Change::Off, Change::On, Change::Off},
         /* UI_SEARCHING */ {Change::On, Change::Same, Change::Off, Change::Off, Change::Off},
-        /* UI_SEARCH_DONE */ {Change::Off, Change::Same, Change::Same, Change::On, Change::Same},
+        // The waiting text's place then holds the search's summary.
+        /* UI_SEARCH_DONE */ {Change::Same, Change::Same, Change::Same, Change::On, Change::Same},
         /* UI_SELECTED */ {Change::Same, Change::Same, Change::On, Change::Same, Change::On},
         /* UI_UNSELECTED */ {Change::Same, Change::Same, Change::Off, Change::Same, Change::Off},
     };
@@ -286,6 +301,16 @@ void CFarsweepDlg::SetWaitText(const QString& text) {
     Trace("wait");
 }
 
+void CFarsweepDlg::ShowSearchSummary() {
+    if (!IsLayoutReady()) {
+        return;
+    }
+    const SearchSummary summary =
+        CSearchSummary::Summarize(m_pDeviceList->GetItemCount(), m_searchProblems());
+    m_pWaitText->CreateToolTip(m_pWaitText, summary.tooltip);
+    SetWaitText(summary.line);
+}
+
 int CFarsweepDlg::GetSelectedRow() {
     if (!IsLayoutReady()) {
         return -1;
@@ -305,6 +330,7 @@ void CFarsweepDlg::OnRefresh() {
     m_pDeviceList->DeleteAllItems();
     CDeviceRegistry::GetInstance().Clear();
     m_sendSearch();
+    m_pWaitText->CreateToolTip(m_pWaitText, QString());
     ShowWaitCountdown(kWaitTicks);
     SetUiState(UI_SEARCHING);
     m_waitTimer.start(kWaitTimerPeriodMs, this);
@@ -327,6 +353,7 @@ void CFarsweepDlg::OnTimer(int timerId) {
         m_waitTimer.stop();
         m_nWaitTick = 1;
         SetUiState(UI_SEARCH_DONE);
+        ShowSearchSummary();
         return;
     }
     UpdateDeviceList();

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "discovery/SearchStatus.h"
 #include "skin/dialogs/BasicNoneBorderDlg.h"
 
 struct DeviceRecord;
@@ -41,8 +43,10 @@ class CFarsweepDlg : public CBasicNoneBorderDlg {
     Q_OBJECT
 
 public:
-    // sendSearch sends one search through every worker (the coordinator's SendSearchMessage).
-    explicit CFarsweepDlg(std::function<void()> sendSearch = {});
+    // sendSearch sends one search through every worker (the coordinator's SendSearchMessage);
+    // searchProblems says which searches could not go out (the coordinator's, by default).
+    explicit CFarsweepDlg(std::function<void()> sendSearch = {},
+                          std::function<std::vector<SearchProblem>()> searchProblems = {});
     ~CFarsweepDlg() override;
 
     void SetUiState(int state);
@@ -51,6 +55,9 @@ public:
     void UpdateDeviceList();
     void ShowWaitCountdown(int32_t seconds);
     void SetWaitText(const QString& text);
+    // After the countdown, in the waiting text's place: what the search found and what kept a
+    // search from going out, the whole of it in the tooltip.
+    void ShowSearchSummary();
     // First selected row, or -1 when none is or the layout is not ready.
     int GetSelectedRow();
     // The address text of the selected row, or empty text.
@@ -92,6 +99,7 @@ private:
     QJsonObject TraceState();
 
     std::function<void()> m_sendSearch;
+    std::function<std::vector<SearchProblem>()> m_searchProblems;
     QIcon m_hIcon;
     QBasicTimer m_waitTimer;
     bool m_bPainted = false;

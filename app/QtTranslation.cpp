@@ -32,19 +32,39 @@ QString QtTranslationsFolder() {
     return QDir(carried).exists() ? carried : QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
-}  // namespace
+// The program's translation of the layout's language.
+QString ProgramTranslationName(int languageIndex) {
+    switch (languageIndex) {
+        case kLanguageChineseSimplified:
+            return QStringLiteral("lumisca_zh_CN");
+        case kLanguageChineseTraditional:
+            return QStringLiteral("lumisca_zh_TW");
+        case kLanguageJapanese:
+            return QStringLiteral("lumisca_ja");
+        default:
+            return QString();
+    }
+}
 
-bool InstallQtTranslation(int languageIndex) {
-    const QString name = QtTranslationName(languageIndex);
+bool InstallTranslation(const QString& name, const QString& folder) {
     if (name.isEmpty()) {
         return false;
     }
     // Owned by the application object, so it lasts as long as anything it translates.
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(name, QtTranslationsFolder()) ||
-        !QCoreApplication::installTranslator(translator)) {
+    if (!translator->load(name, folder) || !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool InstallQtTranslation(int languageIndex) {
+    return InstallTranslation(QtTranslationName(languageIndex), QtTranslationsFolder());
+}
+
+bool InstallProgramTranslation(int languageIndex) {
+    return InstallTranslation(ProgramTranslationName(languageIndex), QStringLiteral(":/i18n"));
 }

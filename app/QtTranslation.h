@@ -6,3 +6,9 @@
 // traditional), Japanese and German; English, Qt's own, for every other language index. True
 // when a translation was installed.
 bool InstallQtTranslation(int languageIndex);
+
+// The program's own texts (the row menu and tooltip, the search's summary) in the language of
+// the layout: Chinese (simplified and traditional) and Japanese from the embedded translation
+// files; English, the texts of the code, for every other language index. True when a
+// translation was installed.
+bool InstallProgramTranslation(int languageIndex);

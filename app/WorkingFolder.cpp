@@ -41,26 +41,55 @@ uint16_t LayoutResourceId(int languageIndex) {
     }
 }
 
-bool PrepareWorkingFolder() {
-    // Nobody else may be able to swap the folders below the base folder.
-    if (!IsTrustedDirectory(GetBaseFolderPath()) || !EnsurePrivateDirectory(GetWorkFolderPath()) ||
-        !EnsurePrivateDirectory(GetPictureFolderPath())) {
+bool PrepareWorkingFolder(WorkingFolderFailure* failure) {
+    const auto failed = [failure](WorkingFolderFailure::Cause cause, const QString& path) {
+        if (failure != nullptr) {
+            *failure = {cause, path};
+        }
         return false;
+    };
+    // Nobody else may be able to swap the folders below the base folder.
+    if (!IsTrustedDirectory(GetBaseFolderPath())) {
+        return failed(WorkingFolderFailure::Cause::kBaseNotTrusted, GetBaseFolderPath());
     }
-    return ExtractLayoutFile() && ExtractPictureFiles();
+    for (const QString& folder : {GetWorkFolderPath(), GetPictureFolderPath()}) {
+        if (!EnsurePrivateDirectory(folder)) {
+            return failed(WorkingFolderFailure::Cause::kFolderNotMade, folder);
+        }
+    }
+    QString file;
+    if (!ExtractLayoutFile(&file) || !ExtractPictureFiles(&file)) {
+        return failed(WorkingFolderFailure::Cause::kFileNotWritten, file);
+    }
+    return true;
 }
 
-bool ExtractLayoutFile() {
-    return ExtractResourceToFile(
-        LayoutResourceId(GetUiLanguageIndex()), "XML",
-        GetWorkFolderPath() + ToHostRelativePath(QString::fromUtf16(kLayoutFileName)));
+namespace {
+
+bool Extract(uint16_t resourceId, const QString& resourceType, const QString& filePath,
+             QString* failedFile) {
+    if (ExtractResourceToFile(resourceId, resourceType, filePath)) {
+        return true;
+    }
+    if (failedFile != nullptr) {
+        *failedFile = filePath;
+    }
+    return false;
 }
 
-bool ExtractPictureFiles() {
+}  // namespace
+
+bool ExtractLayoutFile(QString* failedFile) {
+    return Extract(LayoutResourceId(GetUiLanguageIndex()), "XML",
+                   GetWorkFolderPath() + ToHostRelativePath(QString::fromUtf16(kLayoutFileName)),
+                   failedFile);
+}
+
+bool ExtractPictureFiles(QString* failedFile) {
     const QString folder = GetPictureFolderPath();
     for (const PictureFile& picture : kPictureFiles) {
         const QString path = folder + ToHostRelativePath(QString::fromUtf16(picture.name));
-        if (!ExtractResourceToFile(picture.resourceId, picture.type, path)) {
+        if (!Extract(picture.resourceId, picture.type, path, failedFile)) {
             return false;
         }
     }

@@ -24,15 +24,29 @@ inline constexpr char16_t kButtonPictureName[] = u"\\ButtonMax.png";
 // Layout resource number for a language index: 149, 151, 159, or 150 for every other language.
 uint16_t LayoutResourceId(int languageIndex);
 
+// What kept the working folder from being prepared, and where.
+struct WorkingFolderFailure {
+    enum class Cause {
+        kBaseNotTrusted,  // the base folder is missing, or others could change what is below it
+        kFolderNotMade,   // the working or picture folder could not be made private
+        kFileNotWritten,  // a file could not be written
+    };
+    Cause cause = Cause::kFileNotWritten;
+    QString path;  // the folder or file
+};
+
 // Makes the working and picture folders when missing and writes all nine files. True when both
-// folders exist and every file was written; files written before a failure stay.
-bool PrepareWorkingFolder();
+// folders exist and every file was written; files written before a failure stay. On failure,
+// `failure` (when given) says what failed and where.
+bool PrepareWorkingFolder(WorkingFolderFailure* failure = nullptr);
 
-// The layout variant of the system language as the working folder's layout file.
-bool ExtractLayoutFile();
+// The layout variant of the system language as the working folder's layout file; on failure
+// `failedFile` (when given) names it.
+bool ExtractLayoutFile(QString* failedFile = nullptr);
 
-// The eight pictures in their fixed order; stops at the first that fails.
-bool ExtractPictureFiles();
+// The eight pictures in their fixed order; stops at the first that fails and names it in
+// `failedFile` (when given).
+bool ExtractPictureFiles(QString* failedFile = nullptr);
 
 // Writes the resource of that number and type ("XML", "BMP", "PNG") to filePath, replacing what
 // was there. False for an empty path, a missing resource or a file that cannot be written.

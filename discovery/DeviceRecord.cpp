@@ -14,7 +14,15 @@ void SetRecordText(char (&field)[kRecordTextSize], std::string_view text) {
     if (end != std::string_view::npos) {
         text = text.substr(0, end);
     }
-    const std::size_t n = text.size() < kRecordTextSize - 1 ? text.size() : kRecordTextSize - 1;
+    std::size_t n = text.size() < kRecordTextSize - 1 ? text.size() : kRecordTextSize - 1;
+    // A cut text ends before the character that does not fit whole: never inside the bytes
+    // of one UTF-8 character (the first byte left out would continue it).
+    const auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    if (n < text.size()) {
+        for (std::size_t back = 0; back < 3 && n > 0 && continues(text[n]); ++back) {
+            --n;
+        }
+    }
     if (n > 0) {  // an empty view may have no data at all, and memcpy takes no null pointer
         std::memcpy(field, text.data(), n);
     }

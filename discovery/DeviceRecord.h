@@ -40,7 +40,8 @@ static_assert(offsetof(DeviceRecord, nReserved2) == 236);
 
 void InitDeviceRecord(DeviceRecord& record);
 
-// Copies at most 31 characters of text (up to its first zero byte) and zero-fills the rest.
+// Copies at most 31 bytes of text (up to its first zero byte) and zero-fills the rest. A longer
+// text is cut before the UTF-8 character that would not fit whole.
 void SetRecordText(char (&field)[kRecordTextSize], std::string_view text);
 
 // Puts a zero byte at the end of every text field, whatever a caller wrote into them.

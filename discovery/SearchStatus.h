@@ -31,9 +31,38 @@ struct DiscoveryStatus {
     std::string addressError;
 };
 
-// One line per search that could not be set up or sent, and one when there is no local IPv4
-// address: what is off, why, and what fixes it. No program name in front, no line end.
+// Why a search is off or sent nothing, as a window can say it in a few words.
+enum class SearchProblemCause {
+    kPortNeedsPrivilege,  // its port is below 1024 and this program may not bind it
+    kPortInUse,           // another program holds its port without sharing it
+    kNoNetwork,           // no route, no IPv4 address to send from, none on any interface
+    kSendRefused,         // the send was refused, most likely by a packet filter
+    kAddressGone,         // its local address is no longer one of this machine
+    kFailed,              // any other failure; detail holds the system's description
+};
+
+// One search that could not be set up or sent, or the per-address searches when there is no
+// local IPv4 address (kind kInterface, no address, port 0).
+struct SearchProblem {
+    SearchKind kind = SearchKind::kBroadcast;
+    std::string address;  // the local address of a per-address search
+    int port = 0;
+    SearchProblemCause cause = SearchProblemCause::kFailed;
+    // kSendRefused: the destination; kFailed: the system's description of the error.
+    std::string detail;
+    // The command that fixes or explains it, empty when there is none (binding port 67: the
+    // capability's grant; a port in use: the listing of its holder).
+    std::string fixCommand;
+    // The whole English line: what is off, why, and what fixes it.
+    std::string line;
+};
+
+// The problems in the coordinator's order of the searches, the address problem last.
 // programFile names the file that needs the privilege to bind port 67.
+std::vector<SearchProblem> ListSearchProblems(const DiscoveryStatus& status,
+                                              const std::string& programFile);
+
+// The lines of ListSearchProblems. No program name in front, no line end.
 std::vector<std::string> DescribeSearchProblems(const DiscoveryStatus& status,
                                                 const std::string& programFile);
 

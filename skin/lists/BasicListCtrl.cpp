@@ -3,11 +3,11 @@
 
 #include <QCursor>
 #include <QEvent>
-#include <QScrollBar>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPen>
+#include <QScrollBar>
 
 #include "skin/frame/DialogItems.h"
 #include "skin/frame/FocusCue.h"
@@ -175,8 +175,9 @@ void CBasicListCtrl::AddRowsInPlace(const std::function<void()>& add) {
     const int shift = visualItemRect(anchor).top() - before;
     const int pitch = qMax(1, visualItemRect(anchor).height());
     QScrollBar* bar = verticalScrollBar();
-    bar->setValue(bar->value() +
-                  (verticalScrollMode() == QAbstractItemView::ScrollPerPixel ? shift : shift / pitch));
+    bar->setValue(bar->value() + (verticalScrollMode() == QAbstractItemView::ScrollPerPixel
+                                      ? shift
+                                      : shift / pitch));
 }
 
 void CBasicListCtrl::ApplyListPalette() {

@@ -96,7 +96,7 @@ TEST_F(AccessibilityE2e, ScreenReaderHearsTheVisibleChineseTextsAndTheCountdown)
     }
     EXPECT_EQ(seen["dialog"].keys(), QStringList{"Lumisca"});
     EXPECT_EQ(seen["push button"], (QMap<QString, QString>{{"关闭", "Close Button"},
-                                                           {"登 陆", "Log In Button"},
+                                                           {"登 录", "Log In Button"},
                                                            {"刷 新", "Refresh Button"},
                                                            {"我的存储", "My Storage Button"}}));
     EXPECT_EQ(seen["label"].value("Lumisca"), "Dialog Title");

@@ -57,10 +57,10 @@ QStringList Addresses(const QJsonObject& line) {
     return addresses;
 }
 
-// The end of the first countdown: its last text stays in the hidden waiting text control.
+// The end of the first countdown: Refresh comes back while the last count is still shown.
 bool CountdownDone(const QJsonObject& line) {
-    return line["event"] == "state" && !line["waitVisible"].toBool() &&
-           Enabled(line, kRefreshButton) && line["waitText"].toString().endsWith(" 1s...");
+    return line["event"] == "state" && Enabled(line, kRefreshButton) &&
+           line["waitText"].toString().endsWith(" 1s...");
 }
 
 class MainDialogE2e : public ::testing::Test {
@@ -103,7 +103,8 @@ TEST_F(MainDialogE2e, ShapedWindowCountsDownAndListsTheAnsweringDevices) {
     // No window manager to place it: the window centres itself on the 800 x 600 screen.
     EXPECT_EQ(frame.topLeft(), QPoint((800 - 328) / 2, (600 - 245) / 2));
 
-    // From 10 down to 1, Refresh disabled all the while, then hidden text and Refresh enabled.
+    // From 10 down to 1, Refresh disabled all the while, then Refresh enabled and in the
+    // waiting text's place what was found.
     QJsonObject done;
     ASSERT_TRUE(m_session.WaitForTrace(CountdownDone, kCountdownTimeoutMs, &done));
     const QList<QJsonObject> trace = m_session.Trace();
@@ -127,9 +128,16 @@ TEST_F(MainDialogE2e, ShapedWindowCountsDownAndListsTheAnsweringDevices) {
     }
     QStringList expected;
     for (int seconds = 10; seconds >= 1; --seconds) {
-        expected << QString("Searching new devices,please wait %1s...").arg(seconds);
+        expected << QString("Searching new devices, please wait %1s...").arg(seconds);
     }
     EXPECT_EQ(texts, expected);
+    // The program runs without the right to bind port 67 here: the line says so.
+    QJsonObject summary;
+    EXPECT_TRUE(m_session.WaitForTrace(
+        [](const QJsonObject& l) { return l["event"] == "wait" && !l["waitText"].toString().endsWith("s..."); },
+        5000, &summary));
+    EXPECT_TRUE(summary["waitVisible"].toBool());
+    EXPECT_EQ(summary["waitText"].toString(), "Devices found: 3; port 67 not allowed");
     EXPECT_TRUE(listedWhileCounting);
     QStringList listed = Addresses(done);
     listed.sort();
@@ -256,11 +264,15 @@ TEST_F(MainDialogE2e, UnwritableBaseFolderShowsTheFailureAndSendsNothing) {
     const qulonglong box = StartAndFindWindow();
     ASSERT_NE(box, 0u);
     QThread::msleep(2000);
-    EXPECT_NE(m_desktop.Geometry(box).size(), QSize(328, 245));  // the message, not the dialog
+    const QSize boxSize = m_desktop.Geometry(box).size();
+    EXPECT_NE(boxSize, QSize(328, 245));  // the message, not the dialog
+    EXPECT_GE(boxSize.width(), 328) << "room for the title";
     m_desktop.Key("Return");
     ASSERT_TRUE(m_pProgram->waitForFinished(10000));
+    // The message, then which folder failed and why.
     EXPECT_TRUE(QString::fromLocal8Bit(m_pProgram->readAllStandardError())
-                    .contains("Failed to create the configuration file!"));
+                    .contains("Failed to create the configuration file! The folder " + locked +
+                              "/KavemSearchTools could not be made private to you."));
     EXPECT_TRUE(m_session.Trace().isEmpty());
     QFile heard(capture);
     ASSERT_TRUE(heard.open(QIODevice::ReadOnly));

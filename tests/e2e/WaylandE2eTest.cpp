@@ -39,8 +39,7 @@ kill $program; wait $program
 constexpr int kCountdownTimeoutMs = 30000;
 
 bool CountdownDone(const QJsonObject& line) {
-    return line["event"] == "state" && !line["waitVisible"].toBool() &&
-           line["waitText"].toString().endsWith(" 1s...");
+    return line["event"] == "state" && line["waitText"].toString().endsWith(" 1s...");
 }
 
 // Whether the screen shows, pixel for pixel, row `row` of `picture` somewhere.

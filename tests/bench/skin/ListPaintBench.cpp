@@ -78,7 +78,7 @@ void BM_StandardListRepaint(benchmark::State& state) {
     list.m_header.m_fHeightScale = 0.9f;
     list.InsertColumn(0, QStringLiteral("Host Name"), Qt::AlignLeft, 96);
     list.InsertColumn(1, QStringLiteral("IP Address"), Qt::AlignCenter, 122);
-    list.InsertColumn(2, QStringLiteral("Devcie Type"), Qt::AlignCenter, 88);
+    list.InsertColumn(2, QStringLiteral("Device Type"), Qt::AlignCenter, 88);
     const int rows = static_cast<int>(state.range(0));
     for (int row = 0; row < rows; ++row) {
         list.InsertItem(0, QString());

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -20,6 +21,7 @@
 #include <memory>
 
 #include "app/FarsweepDlg.h"
+#include "app/QtTranslation.h"
 #include "app/WorkingFolder.h"
 #include "discovery/DeviceRecord.h"
 #include "discovery/DeviceRegistry.h"
@@ -32,6 +34,13 @@
 #include "tests/support/TestApplication.h"
 
 namespace {
+
+void RemoveProgramTranslations() {
+    for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
 
 DeviceRecord Device(const char* host, const char* ip, const char* product,
                     const char* vendor = "KAVEM") {
@@ -62,13 +71,15 @@ protected:
 
     // Without a layout the window has no size, so it is never exposed.
     void Open(bool waitExposed = true) {
-        m_dialog = std::make_unique<CFarsweepDlg>([this] {
-            ++m_nSearches;
-            // A device that answers at once; the dialog shows it at the first tick.
-            for (const DeviceRecord& record : m_answers) {
-                CDeviceRegistry::GetInstance().AddOrUpdate(record);
-            }
-        });
+        m_dialog = std::make_unique<CFarsweepDlg>(
+            [this] {
+                ++m_nSearches;
+                // A device that answers at once; the dialog shows it at the first tick.
+                for (const DeviceRecord& record : m_answers) {
+                    CDeviceRegistry::GetInstance().AddOrUpdate(record);
+                }
+            },
+            [this] { return m_problems; });
         m_dialog->show();
         if (waitExposed) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
@@ -120,6 +131,7 @@ protected:
     QTemporaryDir m_base;
     std::unique_ptr<CFarsweepDlg> m_dialog;
     std::vector<DeviceRecord> m_answers;
+    std::vector<SearchProblem> m_problems;
     int m_nSearches = 0;
 };
 
@@ -143,7 +155,7 @@ TEST_F(FarsweepDlgTest, ColumnsOfTheDeviceList) {
     Open();
     CStandardListCtrl* list = List();
     ASSERT_EQ(list->GetColumnCount(), 3);
-    const char* titles[] = {"Host Name", "IP Address", "Devcie Type"};
+    const char* titles[] = {"Host Name", "IP Address", "Device Type"};
     const int widths[] = {96, 122, 88};
     for (int column = 0; column < 3; ++column) {
         EXPECT_EQ(list->headerItem()->text(column), titles[column]);
@@ -154,20 +166,75 @@ TEST_F(FarsweepDlgTest, ColumnsOfTheDeviceList) {
     EXPECT_EQ(list->m_header.m_textColor, 0xFFF4F5F7u);
 }
 
+SearchProblem NoPrivilegeForPort67() {
+    DiscoveryStatus status;
+    SearchStatus broadcast;
+    broadcast.port = 67;
+    broadcast.setUpError = std::make_error_code(std::errc::permission_denied);
+    status.searches = {broadcast};
+    return ListSearchProblems(status, "/usr/bin/lumisca").at(0);
+}
+
+// After the countdown the waiting text's place says what the search found and, in a few
+// words, what kept a search from going out; the tooltip has the whole of it with the fix.
+// Assistive tools hear the end once: one new name, when the countdown ends.
+TEST_F(FarsweepDlgTest, TheEndOfASearchSaysWhatItFoundAndWhy) {
+    struct Case {
+        const char* lang;
+        std::vector<DeviceRecord> answers;
+        std::vector<SearchProblem> problems;
+        const char16_t* line;
+        const char* inTooltip;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", {Device("nas-a", "198.18.0.10", "P1")}, {}, u"Devices found: 1", ""},
+        {"en_US.UTF-8", {}, {NoPrivilegeForPort67()}, u"No devices found; port 67 not allowed",
+         "sudo setcap cap_net_bind_service=ep '/usr/bin/lumisca'"},
+        {"zh_CN.UTF-8", {Device("nas-a", "198.18.0.10", "P1")}, {NoPrivilegeForPort67()},
+         u"找到设备：1 台；端口 67 不允许使用", "sudo setcap"},
+        {"ja_JP.UTF-8", {}, {}, u"デバイスが見つかりません", ""},
+    };
+    for (const Case& c : cases) {
+        qputenv("LANG", c.lang);
+        ASSERT_TRUE(PrepareWorkingFolder());
+        InstallProgramTranslation(GetUiLanguageIndex());
+        m_answers = c.answers;
+        m_problems = c.problems;
+        Open();
+        QAccessibleInterface* wait =
+            QAccessible::queryAccessibleInterface(m_dialog->FindStaticCtrl(2106));
+        Tick(kWaitTicks - 1);
+        const QString countdown = wait->text(QAccessible::Name);
+        Tick();
+        EXPECT_TRUE(WaitShown()) << c.lang;
+        EXPECT_EQ(WaitText(), QString::fromUtf16(c.line)) << c.lang;
+        EXPECT_EQ(wait->text(QAccessible::Name), QString::fromUtf16(c.line)) << c.lang;
+        EXPECT_NE(countdown, wait->text(QAccessible::Name));
+        const QString tooltip = m_dialog->FindStaticCtrl(2106)->toolTip();
+        EXPECT_EQ(tooltip.isEmpty(), c.problems.empty()) << c.lang;
+        EXPECT_TRUE(tooltip.contains(QString::fromUtf8(c.inTooltip).toHtmlEscaped())) << c.lang;
+        EXPECT_TRUE(Button(2108)->isEnabled());
+        // A new search takes the place back for its countdown.
+        QTest::mouseClick(Button(2108), Qt::LeftButton);
+        EXPECT_TRUE(m_dialog->FindStaticCtrl(2106)->toolTip().isEmpty());
+        RemoveProgramTranslations();
+    }
+}
+
 TEST_F(FarsweepDlgTest, CountdownRunsFromTenToOneThenEnablesRefresh) {
     Open();
-    EXPECT_EQ(WaitText(), "Searching new devices,please wait 10s...");
+    EXPECT_EQ(WaitText(), "Searching new devices, please wait 10s...");
     EXPECT_TRUE(WaitShown());
     EXPECT_FALSE(Button(2108)->isEnabled());
     EXPECT_FALSE(Button(2107)->isEnabled());
     EXPECT_FALSE(Button(2109)->isEnabled());
     for (int seconds = 9; seconds >= 1; --seconds) {
         Tick();
-        EXPECT_EQ(WaitText(), QString("Searching new devices,please wait %1s...").arg(seconds));
+        EXPECT_EQ(WaitText(), QString("Searching new devices, please wait %1s...").arg(seconds));
         EXPECT_FALSE(Button(2108)->isEnabled());
     }
     Tick();
-    EXPECT_FALSE(WaitShown());
+    EXPECT_EQ(WaitText(), "No devices found");
     EXPECT_TRUE(Button(2108)->isEnabled());
     EXPECT_FALSE(m_dialog->IsWaitTimerActive());
     EXPECT_EQ(m_dialog->m_nWaitTick, 1);
@@ -305,7 +372,7 @@ TEST_F(FarsweepDlgTest, RefreshEmptiesListAndRegistryAndSearchesAgain) {
     EXPECT_EQ(m_nSearches, 2);
     EXPECT_TRUE(Addresses().isEmpty());
     EXPECT_TRUE(CDeviceRegistry::GetInstance().Snapshot().empty());
-    EXPECT_EQ(WaitText(), "Searching new devices,please wait 10s...");
+    EXPECT_EQ(WaitText(), "Searching new devices, please wait 10s...");
     EXPECT_FALSE(Button(2108)->isEnabled());
 }
 
@@ -543,7 +610,7 @@ TEST_F(FarsweepDlgTest, AssistiveToolsReadTheVisibleTextsOfTheLayout) {
         {2103, QAccessible::Button, u"Close", u"Close Button"},
         {2104, QAccessible::StaticText, u"设备列表", u"Device List Title"},
         {2106, QAccessible::StaticText, u"正在刷新设备列表,请等待 10s...", u""},
-        {2107, QAccessible::Button, u"登 陆", u"Log In Button"},
+        {2107, QAccessible::Button, u"登 录", u"Log In Button"},
         {2108, QAccessible::Button, u"刷 新", u"Refresh Button"},
         {2109, QAccessible::Button, u"我的存储", u"My Storage Button"},
     };
@@ -624,8 +691,8 @@ TEST(WaitCountdownText, FormatsByLanguage) {
         const char16_t* text;
     };
     const Case cases[] = {
-        {u"Searching new devices,please wait", 10, kLanguageEnglish,
-         u"Searching new devices,please wait 10s..."},
+        {u"Searching new devices, please wait", 10, kLanguageEnglish,
+         u"Searching new devices, please wait 10s..."},
         {u"正在刷新设备列表,请等待", 3, kLanguageChineseSimplified,
          u"正在刷新设备列表,请等待 3s..."},
         {u"Ondrelを検索しています(秒):", 10, kLanguageJapanese, u"Ondrelを検索しています(秒):10"},

@@ -130,7 +130,7 @@ TEST_F(CreationPassesTest, TextControlsTakeTheStepsOfTheirClass) {
     } cases[] = {
         {2102, false, 0, "Lumisca", 0, 0, 21},
         {2104, true, 0, "Device List", 13, 2, 12},
-        {2106, true, 224, "Searching new devices,please wait\u2026", 15, 1, 12},
+        {2106, true, 224, "Searching new devices, please wait\u2026", 15, 1, 12},
         {2103, true, 44, "", 0, 0, 12},
     };
     for (const auto& c : cases) {

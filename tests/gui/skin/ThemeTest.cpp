@@ -53,7 +53,7 @@ public:
         list.m_header.m_fHeightScale = 0.9f;
         list.InsertColumn(0, QStringLiteral("Host Name"), Qt::AlignLeft, 96);
         list.InsertColumn(1, QStringLiteral("IP Address"), Qt::AlignHCenter, 122);
-        list.InsertColumn(2, QStringLiteral("Devcie Type"), Qt::AlignHCenter, 88);
+        list.InsertColumn(2, QStringLiteral("Device Type"), Qt::AlignHCenter, 88);
         for (int row = 0; row < 12; ++row) {
             list.InsertItem(0, QString());
             list.SetItemText(0, 0, QStringLiteral("nas-%1").arg(row));

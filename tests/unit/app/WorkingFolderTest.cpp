@@ -126,6 +126,32 @@ TEST_F(WorkingFolderTest, ExistingFolderIsKeptAndAnEditedLayoutReplaced) {
     EXPECT_TRUE(QFile::exists(Path("KavemSearchTools/notes.txt")));
 }
 
+// What failed, and where: the box of a failed start names it.
+TEST_F(WorkingFolderTest, AFailureSaysWhatFailedAndWhere) {
+    using Cause = WorkingFolderFailure::Cause;
+    WorkingFolderFailure failure;
+    qputenv("LUMISCA_BASE_DIR", QFile::encodeName(Path("does-not-exist")));
+    EXPECT_FALSE(PrepareWorkingFolder(&failure));
+    EXPECT_EQ(failure.cause, Cause::kBaseNotTrusted);
+    EXPECT_EQ(failure.path, Path("does-not-exist"));
+
+    qputenv("LUMISCA_BASE_DIR", QFile::encodeName(base.path()));
+    ASSERT_TRUE(QDir().mkpath(Path("KavemSearchTools")));
+    QFile blocker(Path("KavemSearchTools/Picture"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(PrepareWorkingFolder(&failure));
+    EXPECT_EQ(failure.cause, Cause::kFolderNotMade);
+    EXPECT_EQ(failure.path, Path("KavemSearchTools/Picture"));
+
+    ASSERT_TRUE(QFile::remove(Path("KavemSearchTools/Picture")));
+    MakeFolders();
+    ASSERT_TRUE(QDir().mkdir(Path("KavemSearchTools/Picture/headerbackground.png")));
+    EXPECT_FALSE(PrepareWorkingFolder(&failure));
+    EXPECT_EQ(failure.cause, Cause::kFileNotWritten);
+    EXPECT_EQ(failure.path, Path("KavemSearchTools/Picture/headerbackground.png"));
+}
+
 TEST_F(WorkingFolderTest, PictureFolderThatIsAFileFails) {
     ASSERT_TRUE(QDir().mkpath(Path("KavemSearchTools")));
     QFile blocker(Path("KavemSearchTools/Picture"));

@@ -37,6 +37,29 @@ TEST(DeviceRecordTest, TextIsCutTo31CharactersAndZeroFilled) {
     EXPECT_EQ(RecordText(record.szHostName), "ab");
 }
 
+// A text that does not fit is cut before the character that would not fit whole, so that a
+// host name in UTF-8 never ends in half a character.
+TEST(DeviceRecordTest, ALongTextIsCutBetweenUtf8Characters) {
+    const std::string a29(29, 'a');
+    const struct {
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {"财务部二楼备份存储服务器", "财务部二楼备份存储服"},  // 3-byte characters: 30 of 36
+        {a29 + "é", a29 + "é"},                                  // 31 bytes fit whole
+        {a29 + "a" + "é", a29 + "a"},                            // 30 + 2: the é goes
+        {a29 + "aa" + "é", a29 + "aa"},
+        {a29.substr(0, 28) + "😀", a29.substr(0, 28)},          // 28 + 4
+        {a29.substr(0, 27) + "😀", a29.substr(0, 27) + "😀"},  // 27 + 4 = 31
+        {std::string(40, 'h'), std::string(31, 'h')},
+    };
+    for (const auto& c : cases) {
+        DeviceRecord record;
+        SetRecordText(record.szHostName, c.text);
+        EXPECT_EQ(RecordText(record.szHostName), c.kept) << c.text;
+    }
+}
+
 TEST(DeviceRecordTest, TerminateEndsEveryFieldWithinItsWidth) {
     DeviceRecord record;
     std::memset(&record, 'x', sizeof record);

@@ -71,6 +71,8 @@ struct ProblemCase {
     DiscoveryStatus status;
     std::vector<std::string> lines;
     bool anySent;
+    // What a window says of each, in the order of the lines.
+    std::vector<SearchProblemCause> causes;
 };
 
 void PrintTo(const ProblemCase& c, std::ostream* out) {
@@ -83,6 +85,33 @@ TEST_P(SearchProblems, NameEachSearchThatIsOffWithItsCauseAndFix) {
     const ProblemCase& c = GetParam();
     EXPECT_EQ(DescribeSearchProblems(c.status, "/opt/lumisca/bin/lumisca"), c.lines);
     EXPECT_EQ(AnySearchSent(c.status), c.anySent);
+    std::vector<SearchProblemCause> causes;
+    for (const SearchProblem& problem : ListSearchProblems(c.status, "/opt/lumisca/bin/lumisca")) {
+        causes.push_back(problem.cause);
+        // The fix named in the line is the one the window offers.
+        if (!problem.fixCommand.empty()) {
+            EXPECT_NE(problem.line.find(problem.fixCommand), std::string::npos) << problem.line;
+        }
+    }
+    EXPECT_EQ(causes, c.causes);
+}
+
+TEST(SearchProblemFields, NameTheSearchAndTheFix) {
+    const std::vector<SearchProblem> problems = ListSearchProblems(
+        Status({NotSetUp(Broadcast(), std::errc::permission_denied),
+                NotSetUp(FromAddress("198.18.0.1", 1530), std::errc::address_in_use),
+                NotSent(Ssdp(), std::errc::operation_not_permitted)}),
+        "/usr/bin/lumisca");
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0].kind, SearchKind::kBroadcast);
+    EXPECT_EQ(problems[0].port, 67);
+    EXPECT_EQ(problems[0].fixCommand, "sudo setcap cap_net_bind_service=ep '/usr/bin/lumisca'");
+    EXPECT_EQ(problems[1].kind, SearchKind::kInterface);
+    EXPECT_EQ(problems[1].address, "198.18.0.1");
+    EXPECT_EQ(problems[1].fixCommand, "ss -ulpn 'sport = :1530'");
+    EXPECT_EQ(problems[2].cause, SearchProblemCause::kSendRefused);
+    EXPECT_EQ(problems[2].detail, "239.143.255.250");
+    EXPECT_TRUE(problems[2].fixCommand.empty());
 }
 
 const std::string kNoPrivilege =
@@ -100,18 +129,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SearchProblems,
     ::testing::Values(
         ProblemCase{
-            "AllWentOut", Status({Broadcast(), Ssdp(), FromAddress("198.18.0.1", 1530)}), {}, true},
-        ProblemCase{"NothingAskedYet", Status({Unasked(Broadcast()), Unasked(Ssdp())}), {}, false},
+            "AllWentOut", Status({Broadcast(), Ssdp(), FromAddress("198.18.0.1", 1530)}), {}, true, {}},
+        ProblemCase{
+            "NothingAskedYet", Status({Unasked(Broadcast()), Unasked(Ssdp())}), {}, false, {}},
         ProblemCase{"NoPrivilegeForPort67",
                     Status({NotSetUp(Broadcast(), std::errc::permission_denied), Ssdp(),
                             FromAddress("198.18.0.1", 1530)}),
                     {kNoPrivilege},
-                    true},
+                    true,
+                    {SearchProblemCause::kPortNeedsPrivilege}},
         ProblemCase{"Port1900InUse",
                     Status({Broadcast(), NotSetUp(Ssdp(), std::errc::address_in_use),
                             FromAddress("198.18.0.1", 1530)}),
                     {kSsdpPortInUse},
-                    true},
+                    true,
+                    {SearchProblemCause::kPortInUse}},
         ProblemCase{"AddressGone",
                     Status({Broadcast(), Ssdp(),
                             AddressGone(NotSent(FromAddress("198.18.0.5", 1550),
@@ -124,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "the SSDP search from 198.18.0.6 (UDP port 1570) is off: 198.18.0.6 is no "
                      "longer an address of this machine; it searches again once the address is "
                      "back"},
-                    true},
+                    true,
+                    {SearchProblemCause::kAddressGone, SearchProblemCause::kAddressGone}},
         ProblemCase{"NoAddressAndNoRoute",
                     Status({NotSetUp(Broadcast(), std::errc::operation_not_permitted),
                             NotSent(Ssdp(), std::errc::network_unreachable)},
@@ -134,13 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "the network is unreachable (no route to 239.143.255.250); connect to a "
                      "network or add a default route",
                      kNoAddress},
-                    false},
+                    false,
+                    {SearchProblemCause::kPortNeedsPrivilege, SearchProblemCause::kNoNetwork,
+                     SearchProblemCause::kNoNetwork}},
         ProblemCase{"BroadcastRefusedByAFilter",
                     Status({NotSent(Broadcast(), std::errc::operation_not_permitted), Ssdp()}),
                     {"the broadcast search (UDP port 67) sent nothing: sending to "
                      "255.255.255.255 was refused, most likely by a packet filter; allow UDP to "
                      "it"},
-                    true},
+                    true,
+                    {SearchProblemCause::kSendRefused}},
         ProblemCase{"OtherCausesNameTheSystemsWords",
                     Status({NotSetUp(Broadcast(), std::errc::too_many_files_open),
                             NotSent(Ssdp(), std::errc::no_buffer_space)}),
@@ -149,12 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "the SSDP search on the group 239.143.255.250 (UDP port 1900) sent nothing: "
                      "its search could not be sent: " +
                          Errno(std::errc::no_buffer_space).message()},
-                    false},
+                    false,
+                    {SearchProblemCause::kFailed, SearchProblemCause::kFailed}},
         ProblemCase{"AddressesNotListed",
                     Status({Broadcast(), Ssdp()}, true, "Cannot allocate memory"),
                     {"the SSDP searches from the local addresses are off: the addresses could not "
                      "be listed: Cannot allocate memory"},
-                    true}),
+                    true,
+                    {SearchProblemCause::kFailed}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

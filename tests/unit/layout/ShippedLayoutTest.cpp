@@ -104,7 +104,7 @@ const CtrlRow kEnglishCtrls[] = {
      kPictures + "Brush.png",
      1,
      4,
-     "Searching new devices,please wait\u2026",
+     "Searching new devices, please wait\u2026",
      {15, 1},
      "244,245,247",
      0x00F7F5F4,
@@ -193,11 +193,11 @@ DialogInfoRecord ExpectedEnglish() {
     record.Strings = {
         {"SEARCH_DEVICE_LIST_ITEM_NAME", "Host Name"},
         {"SEARCH_DEVICE_LIST_ITEM_IP", "IP Address"},
-        {"SEARCH_DEVICE_LIST_ITEM_TYPE", "Devcie Type"},
+        {"SEARCH_DEVICE_LIST_ITEM_TYPE", "Device Type"},
         {"SEARCH_DEVICE_LIST_HEADER_FONT_NAME", "Tahoma"},
         {"SEARCH_DEVICE_LIST_HEADER_FONT_SIZE", "12"},
         {"SEARCH_DEVICE_LIST_HEADER_FONT_COLOR", "244,245,247"},
-        {"SEARCH_DEVICE_WATI_TIME_WARNING", "Searching new devices,please wait"},
+        {"SEARCH_DEVICE_WATI_TIME_WARNING", "Searching new devices, please wait"},
     };
     return record;
 }
@@ -255,7 +255,7 @@ const VariantTexts kVariants[] = {
      {10, 194, 234, 209},
      "设备列表",
      "正在刷新设备列表,请等待...",
-     "登 陆",
+     "登 录",
      "刷 新",
      "我的存储",
      "主机名称",
@@ -291,7 +291,7 @@ const VariantTexts kVariants[] = {
      "を検索しています…",
      "ログイン",
      "更新",
-     "My Storage",
+     "マイストレージ",
      "ホスト名",
      "IPアドレス",
      "デバイスタイプ",
