@@ -131,13 +131,14 @@ TEST_F(MainDialogE2e, ShapedWindowCountsDownAndListsTheAnsweringDevices) {
         expected << QString("Searching new devices, please wait %1s...").arg(seconds);
     }
     EXPECT_EQ(texts, expected);
-    // The program runs without the right to bind port 67 here: the line says so.
     QJsonObject summary;
     EXPECT_TRUE(m_session.WaitForTrace(
-        [](const QJsonObject& l) { return l["event"] == "wait" && !l["waitText"].toString().endsWith("s..."); },
+        [](const QJsonObject& l) {
+            return l["event"] == "wait" && !l["waitText"].toString().endsWith("s...");
+        },
         5000, &summary));
     EXPECT_TRUE(summary["waitVisible"].toBool());
-    EXPECT_EQ(summary["waitText"].toString(), "Devices found: 3; port 67 not allowed");
+    EXPECT_EQ(summary["waitText"].toString(), "Devices found: 3");
     EXPECT_TRUE(listedWhileCounting);
     QStringList listed = Addresses(done);
     listed.sort();
