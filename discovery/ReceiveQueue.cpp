@@ -37,9 +37,19 @@ std::size_t CReceiveQueue::Room() const {
     return std::min<std::size_t>(slots.size() - Count(), fit);
 }
 
-ReceiveBatch CReceiveQueue::Fill(SocketHandle handle, int timeoutMs) {
+ReceiveBatch CReceiveQueue::Fill(SocketHandle handle, int timeoutMs,
+                                 std::chrono::microseconds spin) {
     for (std::uint32_t seen = taken.load(); Room() == 0; seen = taken.load()) {
         taken.wait(seen);
+    }
+    if (spin.count() > 0 && timeoutMs != 0) {
+        const auto end = std::chrono::steady_clock::now() + spin;
+        do {
+            const ReceiveBatch batch = Fill(handle, 0);
+            if (!batch.timedOut) {
+                return batch;
+            }
+        } while (std::chrono::steady_clock::now() < end);
     }
     ReceiveBatch total;
     total.timedOut = true;

@@ -37,6 +37,12 @@ thread_local bool restartingOwnSocket = false;
 // answers of up to 384 bytes each (a broadcast reply has 148, an SSDP reply about 300).
 constexpr std::size_t kQueueSlots = CDeviceRegistry::kMaxDevices;
 constexpr std::size_t kQueueBytes = kQueueSlots * 384;
+// How long a search waits at most for a receive thread that is still starting.
+constexpr auto kReceiveStartWait = std::chrono::milliseconds(200);
+// How long the receive thread looks for more without waiting once datagrams came: a thread
+// that waits takes longer to wake than the next datagram of a burst takes to come, and a
+// system's buffer of 200 KiB fills in a millisecond.
+constexpr std::chrono::microseconds kBurstSpin(2000);
 
 // True on a receive thread while it sends a search again.
 thread_local bool repeatingSearch = false;
@@ -126,6 +132,7 @@ bool CSearchDeviceThread::CreateWorkThread() {
 bool CSearchDeviceThread::CreateSocketAndThread(const SocketSetUp& setUp) {
     WriteLog(setUp.createLogFormat, Port());
     bExitSock = false;
+    receiving = false;
     bRetartSock = false;
     std::error_code ec;
     try {
@@ -303,6 +310,9 @@ void CSearchDeviceThread::HandleReceive(const char* /*data*/, int /*nReceive*/,
                                         const std::string& /*sender*/) {}
 
 void CSearchDeviceThread::NoteSearch(const unsigned char* pdhcp) {
+    if (!repeatingSearch) {
+        WaitUntilReceiving();
+    }
     overflowWatch.SearchSent(std::chrono::steady_clock::now(), pdhcp, repeatingSearch);
 }
 
@@ -328,6 +338,16 @@ void CSearchDeviceThread::RepeatSearch(int repeat) {
     ResetLastDevice();
     SendSearch(hasQuery ? query.data() : nullptr);
     repeatingSearch = false;
+}
+
+// A search sent before the receive thread first takes from the socket would meet a buffer
+// that fills within a millisecond of a burst while the thread is still starting.
+void CSearchDeviceThread::WaitUntilReceiving() {
+    const auto end = std::chrono::steady_clock::now() + kReceiveStartWait;
+    while (!receiving && LastOutcome().setUpError.value() == 0 && !bExitSock &&
+           std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
 }
 
 SocketHandle CSearchDeviceThread::DuplicateReceiveHandle() {
@@ -385,9 +405,13 @@ void CSearchDeviceThread::HandQueued(CReceiveQueue& queue) {
 // the wait, or the socket itself fails (or is shut down under the wait).
 CSearchDeviceThread::ReceiveEnd CSearchDeviceThread::ReceiveIntoQueue(SocketHandle handle,
                                                                       CReceiveQueue& queue) {
+    bool inBurst = false;
+    receiving = true;
     while (!bExitSock && !handOverFailed) {
         const ReceiveBatch batch =
-            queue.Fill(handle, overflowWatch.WaitTimeout(std::chrono::steady_clock::now()));
+            queue.Fill(handle, overflowWatch.WaitTimeout(std::chrono::steady_clock::now()),
+                       inBurst ? kBurstSpin : std::chrono::microseconds(0));
+        inBurst = batch.count > 0;
         // Quiet: nothing came for a while and the hand-over has caught up.
         WatchDrops(batch, handle, batch.timedOut && queue.Empty());
         if (batch.count == 0 && !batch.timedOut) {

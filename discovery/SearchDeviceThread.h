@@ -138,6 +138,7 @@ private:
     enum class ReceiveEnd { kTold, kWoken, kFailed };
     ReceiveEnd ReceiveIntoQueue(SocketHandle handle, CReceiveQueue& queue);
     void HandQueued(CReceiveQueue& queue);
+    void WaitUntilReceiving();
     void HandleDatagram(DatagramSlot& slot, std::string& sender);
     void LogNullInfo();
     // Counts the drops a batch shows (or, when quiet, the socket's count) and, when the replies
@@ -147,6 +148,8 @@ private:
     void RepeatSearch(int repeat);
 
     COverflowWatch overflowWatch;
+    // Set once the receive thread of the present socket takes from it; cleared by each set-up.
+    std::atomic<bool> receiving{false};
     // Set by the hand-over thread when handling a datagram raised: receiving ends for good.
     std::atomic<bool> handOverFailed{false};
 

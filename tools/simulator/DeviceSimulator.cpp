@@ -156,14 +156,14 @@ void CDeviceSimulator::OnDatagram(const char* data, std::size_t size, const Udp:
         static_cast<unsigned char>(data[0]) == kBroadcastQueryByte) {
         ++counters.broadcastQueries;
         NoteQueryTime();
-        if (options.answerBroadcast) {
+        if (options.answerBroadcast && AnswersQuery(true, device)) {
             AnswerQuery(sender, device);
         }
     } else if (text.starts_with("M-SEARCH") &&
                (text.find(kSsdpDeviceType) != text.npos || text.find("ssdp:all") != text.npos)) {
         ++counters.ssdpSearches;
         NoteQueryTime();
-        if (options.answerSsdp) {
+        if (options.answerSsdp && AnswersQuery(false, device)) {
             AnswerSearch(sender, device);
         }
     } else {
@@ -177,6 +177,15 @@ void CDeviceSimulator::NoteQueryTime() {
                                     std::chrono::system_clock::now().time_since_epoch())
                                     .count();
     }
+}
+
+bool CDeviceSimulator::AnswersQuery(bool broadcast, int device) {
+    int& answered = queriesAnswered[{broadcast, device}];
+    if (options.answerQueries >= 0 && answered >= options.answerQueries) {
+        return false;
+    }
+    ++answered;
+    return true;
 }
 
 DeviceFault CDeviceSimulator::NextFault() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ private:
     void AnswerSearch(const Udp::endpoint& sender, int device);
     void NoteQueryTime();
     DeviceFault NextFault();
+    // Whether this query of kind (broadcast or SSDP) reaching device (-1: the shared sockets)
+    // is still to be answered under --answer-queries; counts it.
+    bool AnswersQuery(bool broadcast, int device);
     void SendLater(Udp::socket& socket, std::string datagram, const Udp::endpoint& to);
     void SendNow(Udp::socket& socket, const std::string& datagram, const Udp::endpoint& to,
                  long& counter);
@@ -84,5 +88,6 @@ private:
     boost::asio::steady_timer deadline;
     SimulatorCounters counters;
     int faultsLeft;
+    std::map<std::pair<bool, int>, int> queriesAnswered;
     bool stopping = false;
 };

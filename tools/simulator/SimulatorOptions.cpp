@@ -75,6 +75,10 @@ constexpr ValueOption kValueOptions[] = {
      [](std::string_view value, SimulatorOptions& options, std::string&) {
          return ParseNumber(value, options.faultTimes, 0, 1 << 30);
      }},
+    {"--answer-queries",
+     [](std::string_view value, SimulatorOptions& options, std::string&) {
+         return ParseNumber(value, options.answerQueries, 0, 1 << 30);
+     }},
     {"--repeat", [](std::string_view value, SimulatorOptions& options,
                     std::string&) { return ParseNumber(value, options.repeat, 1, 1000); }},
     {"--delay", [](std::string_view value, SimulatorOptions& options,
@@ -156,6 +160,8 @@ std::string Usage() {
                           server-no-firmware, no-rootdevice
   --fault-times N         only the first N answers carry the fault (default all)
   --repeat N              send every answer N times (default 1)
+  --answer-queries N      answer only the first N queries of each kind (default all): a
+                          repeated search then finds the devices silent
   --delay MS              wait before answering (default 0)
   --group ADDRESS         also answer M-SEARCH sent to this multicast group (repeatable)
   --send KIND --to ADDRESS:PORT       send one datagram from the first device at start:

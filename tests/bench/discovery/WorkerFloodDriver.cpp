@@ -4,11 +4,13 @@
 // device host of the LAN at once, each host sending its share of the rate. In each run it
 // finds, log off and then log on, the highest of the given rates at which the worker loses
 // nothing, by halving the range of rates left (loss grows with the rate); then it prints each
-// mode's median and the ratio log on / log off against the goal.
+// mode's median and the ratio log on / log off against the goal. Every datagram goes the
+// program's whole way: the hand-over, the registry and the sightings.
 //   discovery_worker_flood broadcast|ssdp COUNT RUNS LOG RATE...
 // LOG is the file the log writes while on. The table goes to standard error: the log echoes
 // to standard output. The run fails when a flood falls short of its rate (its loss would
-// describe the senders) and when a mode's lossless rate lies outside the rates given.
+// describe the senders) and when a mode's lossless rate lies outside the rates given (exit 1),
+// and when the goal is missed (exit 3).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "discovery/DeviceHandOver.h"
+#include "discovery/DeviceRegistry.h"
 #include "discovery/Log.h"
 #include "discovery/SearchDeviceBroadcastThread.h"
 #include "discovery/SearchDeviceMulticastThread.h"
@@ -36,9 +39,11 @@ constexpr double kGoal = 0.5;
 
 std::atomic<long> handedOver{0};
 
-ReplyVerdict CountHandOver(const DeviceRecord& /*record*/, const ReplySource& /*source*/) {
+// The program's dispatcher (the registry, and through the verdict the sightings), counted.
+ReplyVerdict CountHandOver(const DeviceRecord& record, const ReplySource& source) {
+    const ReplyVerdict verdict = DispatchFoundDevice(record, source);
     ++handedOver;
-    return ReplyVerdict::kIgnored;
+    return verdict;
 }
 
 // Waits until no hand-over came for a while.
@@ -205,6 +210,7 @@ int main(int argc, char** argv) {
     std::sort(rates.begin(), rates.end());
     const bool ssdp = setup.kind == "ssdp";
     const int port = ssdp ? 1900 : 67;
+    CDeviceRegistry::GetInstance();
     SetFoundDeviceHandler(CountHandOver);
     // Owned for the rest of the process, like the coordinator's workers.
     CSearchDeviceThread* worker =
@@ -226,5 +232,5 @@ int main(int argc, char** argv) {
     const double ratio = Median(lossless[1]) / Median(lossless[0]);
     std::fprintf(stderr, "log on / log off: %.2f (goal >= %.2f, medians of %d runs): %s\n", ratio,
                  kGoal, runs, ratio >= kGoal ? "met" : "MISSED");
-    return 0;
+    return ratio >= kGoal ? 0 : 3;
 }

@@ -9,8 +9,10 @@
 #   rate, 5 runs, rates 50000 up to 2000000 in steps of 5 %; needs root).
 # In every run each mode's lossless rate is found among RATES by halving their range, one flood
 # a step; the table (standard error) has a row per flood, then each mode's rates and median and
-# the ratio of the medians with met or MISSED. Exit 1 with the reason when the senders fall short
-# of a rate or a mode's lossless rate lies outside RATES, since no figure can be given then.
+# the ratio of the medians with met or MISSED. Every reply goes the program's whole way: the
+# hand-over, the registry and the sightings. Exit 1 with the reason when the senders fall short
+# of a rate or a mode's lossless rate lies outside RATES, since no figure can be given then;
+# exit 3 when the goal is missed.
 # With the log on it writes, as the program does, into a file of a temporary folder; its echo
 # on standard output goes to /dev/null.
 # Runs inside a test LAN of its own (tests/net/testlan), removed on every exit path; every

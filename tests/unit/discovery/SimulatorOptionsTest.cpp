@@ -44,6 +44,8 @@ TEST(SimulatorOptions, EveryValueOptionReachesItsField) {
                                  "3",
                                  "--repeat",
                                  "4",
+                                 "--answer-queries",
+                                 "1",
                                  "--delay",
                                  "50",
                                  "--nts",
@@ -79,6 +81,7 @@ TEST(SimulatorOptions, EveryValueOptionReachesItsField) {
     EXPECT_EQ(o.fault, DeviceFault::kSize1025);
     EXPECT_EQ(o.faultTimes, 3);
     EXPECT_EQ(o.repeat, 4);
+    EXPECT_EQ(o.answerQueries, 1);
     EXPECT_EQ(o.delayMs, 50);
     EXPECT_EQ(o.nts.value, "ssdp:update");
     EXPECT_EQ(o.nts.spacing, "\t");
