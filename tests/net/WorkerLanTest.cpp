@@ -306,6 +306,9 @@ TEST_F(WorkerLan, ReceivingGoesOnWhileTheHandOverIsHeld) {
     }
     EXPECT_EQ(static_cast<long>(order.size()), kBurst);
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    // The burst's lines out before the workers end, so that their last lines find room in
+    // the log's queue.
+    FlushLog();
 }
 
 struct BadDatagramCase {
