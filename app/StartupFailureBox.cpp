@@ -10,9 +10,8 @@
 
 std::unique_ptr<QMessageBox> CStartupFailureBox::Make(const QString& message,
                                                       const WorkingFolderFailure& failure) {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning,
-                                             QString::fromLatin1(kInstanceName), message,
-                                             QMessageBox::Ok);
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::Warning, QString::fromLatin1(kInstanceName), message, QMessageBox::Ok);
     box->setTextFormat(Qt::PlainText);
     box->setInformativeText(Reason(failure));
     // A message box sizes itself to its texts; a short one (the Chinese messages) leaves the

@@ -38,6 +38,27 @@ QStringList SongSubstitutes() {
     return song + ming + QStringList{kLastResort};
 }
 
+// MS Mincho: the Mincho of the Noto family, regular in weight and with proportional Latin, like
+// the Song face of 宋体 (IPAMincho is thin and sets Latin like a typewriter, so that the dots of
+// an address read as commas; it stays as the fallback).
+QStringList MinchoSubstitutes() {
+    return {QStringLiteral("Noto Serif CJK JP"), QStringLiteral("IPAMincho"), kLastResort};
+}
+
+// The sans faces (Tahoma, Arial) fall back to one CJK face for the characters they lack, in the
+// forms of the layout's language, so that a Chinese or Japanese host name is drawn in one face
+// and not in whichever face the system offers for each character.
+QString CjkFallback() {
+    switch (GetUiLanguageIndex()) {
+        case kLanguageChineseTraditional:
+            return QStringLiteral("Noto Sans CJK TC");
+        case kLanguageJapanese:
+            return QStringLiteral("Noto Sans CJK JP");
+        default:
+            return QStringLiteral("Noto Sans CJK SC");
+    }
+}
+
 void LoadWineTahoma() {
     for (const char* file : kWineTahomaFiles) {
         if (QFile::exists(QString::fromLatin1(file))) {
@@ -56,11 +77,11 @@ void InstallLayoutFonts() {
     installed = true;
     LoadWineTahoma();
     const FaceMapping mappings[] = {
-        {u"Tahoma", {kLastResort}},
+        {u"Tahoma", {kLastResort, CjkFallback()}},
         {u"宋体", SongSubstitutes()},
         {u"SimSun", SongSubstitutes()},
-        {u"MS Mincho", {QStringLiteral("IPAMincho"), kLastResort}},
-        {u"Arial", {QStringLiteral("Liberation Sans"), kLastResort}},
+        {u"MS Mincho", MinchoSubstitutes()},
+        {u"Arial", {QStringLiteral("Liberation Sans"), kLastResort, CjkFallback()}},
     };
     for (const FaceMapping& mapping : mappings) {
         QFont::insertSubstitutions(QString::fromUtf16(mapping.face), mapping.substitutes);

@@ -10,6 +10,26 @@ constexpr int kPictureCutRight = 50;
 constexpr int kPictureCutBottom = 5;
 constexpr int kDividerTop = 4;
 constexpr int kTitleTop = 3;
+// The header picture's dark bottom edge, which glyphs centred by themselves keep clear of.
+constexpr int kBottomEdge = 2;
+
+// A title centred in its box. A face whose line (ascent and descent) fits the box is centred by
+// its line, as text is. A taller one (the Song and Mincho faces of CJK, whose ascent leaves room
+// for accents) would put its glyphs on the header's bottom edge; there an ideograph's glyph is
+// centred above that edge, and every title stands on the baseline that gives, so that titles of
+// mixed scripts still line up.
+void DrawTitle(QPainter& painter, const QRect& box, const QString& title) {
+    const QFontMetrics metrics = painter.fontMetrics();
+    if (metrics.height() <= box.height()) {
+        painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, title);
+        return;
+    }
+    const QRect ideograph = metrics.tightBoundingRect(QString(QChar(0x56FD)));  // from the baseline
+    const int x = box.left() + (box.width() - metrics.horizontalAdvance(title)) / 2;
+    const int baseline =
+        box.top() + (box.height() - kBottomEdge - ideograph.height()) / 2 - ideograph.top();
+    painter.drawText(QPoint(x, baseline), title);
+}
 
 }  // namespace
 
@@ -59,8 +79,7 @@ void CStandardHeaderCtrl::DrawColumns(QPainter& painter, int dividerTop) {
         }
         const QString title =
             model() != nullptr ? model()->headerData(i, orientation()).toString() : QString();
-        painter.drawText(QRect(left, kTitleTop, width, height - kTitleTop),
-                         Qt::AlignCenter | Qt::TextDontClip, title);
+        DrawTitle(painter, QRect(left, kTitleTop, width, height - kTitleTop), title);
     }
 }
 

@@ -2,23 +2,28 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QCursor>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QAction>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QHeaderView>
+#include <QMenu>
+#include <QRawFont>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTranslator>
 #include <QTreeWidget>
 #include <QUrl>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "app/FarsweepDlg.h"
 #include "app/QtTranslation.h"
@@ -30,6 +35,7 @@
 #include "skin/frame/BasicCtrl.h"
 #include "skin/frame/BasicLayoutFrame.h"
 #include "skin/frame/DialogItems.h"
+#include "skin/frame/LayoutFonts.h"
 #include "skin/lists/StandardListCtrl.h"
 #include "tests/support/TestApplication.h"
 
@@ -66,6 +72,8 @@ protected:
         qunsetenv("LC_MESSAGES");
         ASSERT_TRUE(PrepareWorkingFolder());
         CDeviceRegistry::GetInstance().Clear();
+        // As the program starts: the layout's faces mapped to installed ones.
+        InstallLayoutFonts();
     }
     void TearDown() override { m_dialog.reset(); }
 
@@ -188,10 +196,16 @@ TEST_F(FarsweepDlgTest, TheEndOfASearchSaysWhatItFoundAndWhy) {
     };
     const Case cases[] = {
         {"en_US.UTF-8", {Device("nas-a", "198.18.0.10", "P1")}, {}, u"Devices found: 1", ""},
-        {"en_US.UTF-8", {}, {NoPrivilegeForPort67()}, u"No devices found; port 67 not allowed",
+        {"en_US.UTF-8",
+         {},
+         {NoPrivilegeForPort67()},
+         u"No devices found; port 67 not allowed",
          "sudo setcap cap_net_bind_service=ep '/usr/bin/lumisca'"},
-        {"zh_CN.UTF-8", {Device("nas-a", "198.18.0.10", "P1")}, {NoPrivilegeForPort67()},
-         u"找到设备：1 台；端口 67 不允许使用", "sudo setcap"},
+        {"zh_CN.UTF-8",
+         {Device("nas-a", "198.18.0.10", "P1")},
+         {NoPrivilegeForPort67()},
+         u"找到设备：1 台；端口 67 不允许使用",
+         "sudo setcap"},
         {"ja_JP.UTF-8", {}, {}, u"デバイスが見つかりません", ""},
     };
     for (const Case& c : cases) {
@@ -667,6 +681,109 @@ TEST_F(FarsweepDlgTest, JapaneseCountdownHasNoBlankAndNoSeconds) {
     Tick();
     EXPECT_EQ(WaitText(), QString::fromUtf16(u"Ondrelを検索しています(秒):9"));
     EXPECT_EQ(List()->headerItem()->text(1), QString::fromUtf16(u"IPアドレス"));
+}
+
+// The families that draw `text` in `font`, in the order of its runs.
+QStringList FacesOf(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QString face = run.rawFont().familyName();
+        if (!faces.contains(face, Qt::CaseInsensitive)) {
+            faces << face;
+        }
+    }
+    return faces;
+}
+
+// The rows of the list in each language: Latin letters and digits in a proportional face of
+// regular weight (an address's dots are dots), and the CJK characters of a host name all in
+// one face, not in whatever face the system has for each.
+TEST_F(FarsweepDlgTest, EachLanguageDrawsItsRowsInOneRegularFace) {
+    const struct {
+        const char* lang;
+        const char* latinFace;  // what draws the Latin part; empty: the row font's own face
+    } cases[] = {
+        {"en_US.UTF-8", ""},
+        {"ja_JP.UTF-8", "Noto Serif CJK JP"},
+    };
+    const QString host = QString::fromUtf16(u"财务部二楼テスト備份");
+    for (const auto& c : cases) {
+        qputenv("LANG", c.lang);
+        ASSERT_TRUE(PrepareWorkingFolder());
+        Open();
+        const QFont rows = List()->font();
+        const QStringList latin = FacesOf(QStringLiteral("198.18.0.10 nas"), rows);
+        ASSERT_EQ(latin.size(), 1) << c.lang << " " << latin.join(", ").toStdString();
+        const QString expected =
+            *c.latinFace != '\0' ? QString::fromLatin1(c.latinFace) : QFontInfo(rows).family();
+        EXPECT_EQ(latin[0].compare(expected, Qt::CaseInsensitive), 0)
+            << c.lang << " " << latin[0].toStdString();
+        EXPECT_FALSE(QFontInfo(rows).fixedPitch()) << c.lang;
+        EXPECT_EQ(FacesOf(host, rows).size(), 1)
+            << c.lang << " " << FacesOf(host, rows).join(", ").toStdString();
+        QFontInfo weight(rows);
+        EXPECT_GE(weight.weight(), QFont::Normal) << c.lang;
+    }
+}
+
+// The rows of a header's title in `shot`: the light text on the dark header picture.
+std::pair<int, int> TitleRows(const QImage& shot, const QHeaderView& header, int column) {
+    int top = shot.height();
+    int bottom = -1;
+    const int left = header.sectionViewportPosition(column);
+    for (int x = left + 2; x < left + header.sectionSize(column) - 2; ++x) {
+        for (int y = 0; y < shot.height(); ++y) {
+            if (qGray(shot.pixel(x, y)) > 200) {
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+    }
+    return {top, bottom};
+}
+
+// The header's titles fit their columns, inside the dividers, and sit in the middle of the
+// header's bar as the English ones do ("Host Name", without descenders), clear of its dark
+// bottom edge, whatever the line height of their face.
+TEST_F(FarsweepDlgTest, HeaderTitlesFitTheirColumnsAndSitInTheMiddle) {
+    // How far a title's middle lies below the middle of the header's bar (from row 3, the
+    // titles' top, to the picture's dark bottom edge, its last two rows).
+    std::optional<double> englishOffset;
+    for (const char* lang : {"en_US.UTF-8", "zh_CN.UTF-8", "zh_TW.UTF-8", "ja_JP.UTF-8"}) {
+        qputenv("LANG", lang);
+        ASSERT_TRUE(PrepareWorkingFolder());
+        Open();
+        ASSERT_TRUE(englishOffset || std::string(lang) == "en_US.UTF-8");
+        CStandardHeaderCtrl& header = List()->m_header;
+        ASSERT_NE(header.m_pFont, nullptr);
+        const QFontMetrics metrics(*header.m_pFont);
+        const QImage shot = header.viewport()->grab().toImage();
+        const bool english = !englishOffset;
+        const double barMiddle = (3 + shot.height() - 3) / 2.0;
+        for (int column = 0; column < 3; ++column) {
+            const QString title = List()->headerItem()->text(column);
+            EXPECT_LE(metrics.horizontalAdvance(title),
+                      header.sectionSize(column) - header.m_nClipWidth)
+                << lang << " " << column;
+            const auto [top, bottom] = TitleRows(shot, header, column);
+            ASSERT_GE(bottom, top) << lang << " " << column;
+            const double offset = (top + bottom) / 2.0 - barMiddle;
+            if (english) {
+                if (column == 0) {
+                    englishOffset = offset;
+                }
+                continue;
+            }
+            EXPECT_LE(bottom, shot.height() - 3)
+                << lang << " " << column << ": " << top << "-" << bottom << " of " << shot.height();
+            EXPECT_NEAR(offset, *englishOffset, 1.0)
+                << lang << " " << column << ": " << top << "-" << bottom << " of " << shot.height();
+        }
+    }
 }
 
 TEST_F(FarsweepDlgTest, WithoutLayoutFileTheWindowHasNoControlsAndDoesNothing) {

@@ -70,18 +70,32 @@ TEST(QtTranslationTest, TheRowMenuTooltipAndFailureReasonSpeakTheLayoutsLanguage
         const char16_t* reason;
     };
     const ProgramCase cases[] = {
-        {kLanguageChineseSimplified, true, {"登录", "我的存储", "", "复制地址", "复制主机名称"},
-         u"厂商", u"无法写入文件 /x。"},
-        {kLanguageChineseTraditional, true, {"登入", "我的儲存", "", "複製位址", "複製主機名稱"},
-         u"廠商", u"無法寫入檔案 /x。"},
-        {kLanguageJapanese, true,
+        {kLanguageChineseSimplified,
+         true,
+         {"登录", "我的存储", "", "复制地址", "复制主机名称"},
+         u"厂商",
+         u"无法写入文件 /x。"},
+        {kLanguageChineseTraditional,
+         true,
+         {"登入", "我的儲存", "", "複製位址", "複製主機名稱"},
+         u"廠商",
+         u"無法寫入檔案 /x。"},
+        {kLanguageJapanese,
+         true,
          {"ログイン", "マイストレージ", "", "アドレスをコピー", "ホスト名をコピー"},
-         u"ベンダー", u"ファイル /x に書き込めませんでした。"},
-        {kLanguageEnglish, false, {"Log In", "My Storage", "", "Copy Address", "Copy Host Name"},
-         u"Vendor", u"The file /x could not be written."},
+         u"ベンダー",
+         u"ファイル /x に書き込めませんでした。"},
+        {kLanguageEnglish,
+         false,
+         {"Log In", "My Storage", "", "Copy Address", "Copy Host Name"},
+         u"Vendor",
+         u"The file /x could not be written."},
         // The German layout is the English one.
-        {kLanguageGerman, false, {"Log In", "My Storage", "", "Copy Address", "Copy Host Name"},
-         u"Vendor", u"The file /x could not be written."},
+        {kLanguageGerman,
+         false,
+         {"Log In", "My Storage", "", "Copy Address", "Copy Host Name"},
+         u"Vendor",
+         u"The file /x could not be written."},
     };
     DeviceRecord record;
     InitDeviceRecord(record);
@@ -90,7 +104,8 @@ TEST(QtTranslationTest, TheRowMenuTooltipAndFailureReasonSpeakTheLayoutsLanguage
             << test.languageIndex;
         QWidget parent;
         QStringList texts;
-        for (QAction* action : CDeviceRowExtras::BuildMenu(&parent, "h", "198.18.1.10")->actions()) {
+        for (QAction* action :
+             CDeviceRowExtras::BuildMenu(&parent, "h", "198.18.1.10")->actions()) {
             texts << action->text();
         }
         EXPECT_EQ(texts, test.menu) << test.languageIndex;

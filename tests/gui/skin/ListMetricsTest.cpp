@@ -20,11 +20,17 @@ const QString kSources = QStringLiteral(LUMISCA_SOURCE_DIR);
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kBlack = 0xFF000000;
-// The header height of the worked case: a default of 20 times 0.9.
-constexpr int kHeaderHeight = 17;
-// Every shipped variant gives its list a 13-pixel font: one clear pixel, 13 pixels up and 4 down
-// from the baseline, and the grid line's pixel row.
-constexpr int kRowHeight = 19;
+// Every shipped variant gives its list a 13-pixel font. In Tahoma (English, Chinese) a row is
+// one clear pixel, 13 pixels up and 4 down from the baseline, and the grid line's pixel row, and
+// the header a default of 20 times 0.9. The Japanese layout's MS Mincho is drawn in the Noto
+// Mincho, whose line reaches 15 pixels up: rows of 21, a header of 22 times 0.9.
+struct VariantHeights {
+    int row;
+    int header;
+};
+VariantHeights HeightsOf(const std::string& variant) {
+    return variant == "ja" ? VariantHeights{21, 19} : VariantHeights{19, 17};
+}
 
 // Rows as the main dialog inserts them, the top row first.
 using Rows = std::vector<std::array<const char*, 3>>;
@@ -154,16 +160,17 @@ TEST_P(ListMetricsTest, RowsKeepOneHeightWhateverTheirContentAndClearTheirEdges)
         Fill(*rows);
         const std::string top = (*rows)[0][0];
         for (int row = 0; row < static_cast<int>(rows->size()); ++row) {
-            EXPECT_EQ(RowHeight(row), kRowHeight) << GetParam() << ", top row " << top;
+            EXPECT_EQ(RowHeight(row), HeightsOf(GetParam()).row)
+                << GetParam() << ", top row " << top;
         }
         ExpectRowsClearOfTheirEdges(*rows);
     }
 }
 
-TEST_P(ListMetricsTest, HeaderIsSeventeenHighAndNoTitleIsClipped) {
+TEST_P(ListMetricsTest, HeaderIsAsHighAsTheListsFontAsksAndNoTitleIsClipped) {
     Fill(kMixed);
     CStandardHeaderCtrl& header = m_list->m_header;
-    EXPECT_EQ(header.height(), kHeaderHeight) << GetParam();
+    EXPECT_EQ(header.height(), HeightsOf(GetParam()).header) << GetParam();
     const QImage image = Grab(*header.viewport());
     ASSERT_NE(header.m_pFont, nullptr);
     for (int column = 0; column < 3; ++column) {

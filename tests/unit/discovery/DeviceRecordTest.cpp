@@ -46,10 +46,10 @@ TEST(DeviceRecordTest, ALongTextIsCutBetweenUtf8Characters) {
         std::string kept;
     } cases[] = {
         {"财务部二楼备份存储服务器", "财务部二楼备份存储服"},  // 3-byte characters: 30 of 36
-        {a29 + "é", a29 + "é"},                                  // 31 bytes fit whole
-        {a29 + "a" + "é", a29 + "a"},                            // 30 + 2: the é goes
+        {a29 + "é", a29 + "é"},                                // 31 bytes fit whole
+        {a29 + "a" + "é", a29 + "a"},                          // 30 + 2: the é goes
         {a29 + "aa" + "é", a29 + "aa"},
-        {a29.substr(0, 28) + "😀", a29.substr(0, 28)},          // 28 + 4
+        {a29.substr(0, 28) + "😀", a29.substr(0, 28)},        // 28 + 4
         {a29.substr(0, 27) + "😀", a29.substr(0, 27) + "😀"},  // 27 + 4 = 31
         {std::string(40, 'h'), std::string(31, 'h')},
     };

@@ -128,8 +128,11 @@ const std::string kNoAddress =
 INSTANTIATE_TEST_SUITE_P(
     Cases, SearchProblems,
     ::testing::Values(
-        ProblemCase{
-            "AllWentOut", Status({Broadcast(), Ssdp(), FromAddress("198.18.0.1", 1530)}), {}, true, {}},
+        ProblemCase{"AllWentOut",
+                    Status({Broadcast(), Ssdp(), FromAddress("198.18.0.1", 1530)}),
+                    {},
+                    true,
+                    {}},
         ProblemCase{
             "NothingAskedYet", Status({Unasked(Broadcast()), Unasked(Ssdp())}), {}, false, {}},
         ProblemCase{"NoPrivilegeForPort67",
