@@ -13,8 +13,10 @@ constexpr uint32_t kStateRemove = 0;
 constexpr uint32_t kStateAdd = 1;
 
 // "Above" and at once not: the manager raises the window over every other and leaves it there
-// without keeping it on top.
-void PulseAboveState(xcb_window_t window) {
+// without keeping it on top. Then the window asks to be the active one, as a pager asks for the
+// user: the user has just started the program again, and the manager's focus-stealing
+// prevention must not hold the request back as an application's own would be.
+void PulseAboveAndActivate(xcb_window_t window) {
     xcb_window_t root = 0;
     const XcbConnection connection = ConnectToDisplay(root);
     if (!connection) {
@@ -26,13 +28,19 @@ void PulseAboveState(xcb_window_t window) {
         SendRootMessage(connection.get(), root, window, state,
                         {action, above, 0, kEwmhSourceUser, 0});
     }
+    const xcb_atom_t active = InternAtom(connection.get(), "_NET_ACTIVE_WINDOW");
+    SendRootMessage(connection.get(), root, window, active,
+                    {kEwmhSourceUser, XCB_CURRENT_TIME, 0, 0, 0});
 }
 
 }  // namespace
 
 void BringWindowToFront(QWidget* window, const QString& activationToken) {
-    if (!window || window->isMinimized()) {
+    if (!window) {
         return;
+    }
+    if (window->isMinimized()) {
+        window->showNormal();
     }
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         // Qt's xdg-shell hands the token in the environment to the compositor with the request.
@@ -44,9 +52,10 @@ void BringWindowToFront(QWidget* window, const QString& activationToken) {
         }
         return;
     }
-    // Raised only: the keyboard focus stays where the user has it.
+    // Raised and activated: the keyboard focus comes to the window the user asked for.
     window->raise();
+    window->activateWindow();
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        PulseAboveState(static_cast<xcb_window_t>(window->winId()));
+        PulseAboveAndActivate(static_cast<xcb_window_t>(window->winId()));
     }
 }

@@ -6,8 +6,11 @@
 #include "platform/WindowFront.h"
 
 void BringWindowToFront(QWidget* window, const QString& /*activationToken*/) {
-    if (!window || window->isMinimized()) {
+    if (!window) {
         return;
+    }
+    if (window->isMinimized()) {
+        window->showNormal();
     }
     window->raise();
     // The copy that asked to be let in has just been started by the user, so the system lets

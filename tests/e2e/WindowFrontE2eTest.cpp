@@ -29,7 +29,9 @@ xcb_window_t InputFocus(xcb_connection_t* c) {
 
 // A shown Qt window on a display of its own; once it is up, the test plays the window manager
 // and takes the _NET_WM_STATE requests that reach the root window.
-TEST(WindowFrontE2e, RaisesWithoutStayingOnTopOrTakingTheFocus) {
+// The second start asks for this: in front without staying on top, and the keyboard focus asked
+// for as the user's own request, also for a minimised window, which comes back first.
+TEST(WindowFrontE2e, RaisesWithoutStayingOnTopAndAsksForTheFocus) {
     CE2eDesktop desktop;
     ASSERT_TRUE(desktop.Start());
     qputenv("DISPLAY", desktop.Display().toLocal8Bit());
@@ -53,16 +55,21 @@ TEST(WindowFrontE2e, RaisesWithoutStayingOnTopOrTakingTheFocus) {
     ASSERT_EQ(error, nullptr);
     const xcb_atom_t state = InternAtom(c, "_NET_WM_STATE");
     const xcb_atom_t above = InternAtom(c, "_NET_WM_STATE_ABOVE");
-    const xcb_window_t focus = InputFocus(c);
+    const xcb_atom_t active = InternAtom(c, "_NET_ACTIVE_WINDOW");
 
+    window.showMinimized();
+    QTRY_VERIFY(window.isMinimized());
     BringWindowToFront(&window);
     QApplication::processEvents();
+    EXPECT_FALSE(window.isMinimized());
 
-    // (action, property) of every state request about the window: 1 adds, 0 removes.
+    // (action, property) of every state request about the window: 1 adds, 0 removes; and the
+    // source of every activation request (2: the user's, through a pager).
     std::vector<std::pair<uint32_t, uint32_t>> requests;
+    std::vector<uint32_t> activations;
     // The requests come over a connection of their own, which the server may serve later.
     QDeadlineTimer deadline(3000);
-    while (requests.size() < 2 && !deadline.hasExpired()) {
+    while ((requests.size() < 2 || activations.empty()) && !deadline.hasExpired()) {
         QThread::msleep(20);
         InputFocus(c);  // a round trip, so that what has arrived is read
         while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
@@ -71,13 +78,16 @@ TEST(WindowFrontE2e, RaisesWithoutStayingOnTopOrTakingTheFocus) {
                 message->window == window.winId()) {
                 requests.emplace_back(message->data.data32[0], message->data.data32[1]);
             }
+            if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE && message->type == active &&
+                message->window == window.winId()) {
+                activations.push_back(message->data.data32[0]);
+            }
             std::free(event);
         }
     }
     const std::vector<std::pair<uint32_t, uint32_t>> expected{{1u, above}, {0u, above}};
     EXPECT_EQ(requests, expected);
-    EXPECT_EQ(InputFocus(c), focus);
-    EXPECT_FALSE(window.isActiveWindow());
+    EXPECT_EQ(activations, std::vector<uint32_t>{2u});
 }
 
 }  // namespace

@@ -158,6 +158,38 @@ TEST_F(WindowManagerE2e, KeyboardAloneSelectsADeviceAndLogsIn) {
     EXPECT_EQ(m_pProgram->state(), QProcess::Running);
 }
 
+// A second start brings back a minimised window and gives it the keyboard focus, as the
+// user asked for it by starting the program again.
+TEST_F(WindowManagerE2e, SecondStartRestoresAMinimisedWindowAndFocusesIt) {
+    const qulonglong window = StartAndFindWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(m_session.WaitForTrace([](const QJsonObject& l) { return l["event"] == "paint"; },
+                                       kWindowTimeoutMs));
+    auto visible = [&] {
+        return m_desktop.RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Lumisca$"})
+            .contains(QString::number(window));
+    };
+    m_desktop.RunTool("xdotool", {"windowminimize", QString::number(window)});
+    QDeadlineTimer hidden(5000);
+    while (visible() && !hidden.hasExpired()) {
+        QThread::msleep(50);
+    }
+    ASSERT_FALSE(visible()) << "not minimised";
+
+    QProcess* second = m_session.StartProgram(m_options);
+    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_EQ(second->exitCode(), 0);
+    QDeadlineTimer back(5000);
+    while (!(visible() && m_desktop.RunTool("xdotool", {"getwindowfocus"}).trimmed() ==
+                              QString::number(window)) &&
+           !back.hasExpired()) {
+        QThread::msleep(50);
+    }
+    EXPECT_TRUE(visible());
+    EXPECT_EQ(m_desktop.RunTool("xdotool", {"getwindowfocus"}).trimmed(), QString::number(window));
+    EXPECT_EQ(m_pProgram->state(), QProcess::Running);
+}
+
 // The start-up notification messages that reach the root window, each put together from its
 // pieces (_NET_STARTUP_INFO_BEGIN, then _NET_STARTUP_INFO up to the closing zero byte).
 class CStartupMessages {
