@@ -7,7 +7,7 @@
 
 // The system's ANSI code page, through UTF-16; what is no text of the code page comes out as
 // the system's replacement for it.
-std::string LocalToUtf8(std::string_view text) {
+std::string CodePageToUtf8(std::string_view text) {
     if (text.empty() || text.size() > INT_MAX) {
         return {};
     }

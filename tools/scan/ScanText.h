@@ -6,18 +6,12 @@
 #include <string_view>
 
 #include "discovery/DeviceRecord.h"
+#include "platform/system/Utf8.h"
 
 // The texts lumisca-scan prints, all UTF-8. Device texts come from anyone on the LAN: every
 // function here takes any bytes and gives well-formed UTF-8.
 
-// The code point that starts at text[pos], moving pos past it. A byte that does not start a
-// well-formed UTF-8 sequence gives U+FFFD and moves pos by one, so every bad byte shows as one
-// replacement character. pos must be below text.size().
-char32_t NextCodePoint(std::string_view text, std::size_t& pos);
-
-void AppendUtf8(std::string& out, char32_t c);
-
-// A record text converted from the system's code page, with every bad byte as U+FFFD.
+// A record text as UTF-8: as it stands when it is UTF-8, else read in the system's code page.
 std::string RecordUtf8(const char (&field)[kRecordTextSize]);
 
 // True for what a terminal acts on, or what reorders or hides what it shows: control characters

@@ -14,6 +14,7 @@
 #include "app/DeviceRowExtras.h"
 #include "discovery/DeviceRegistry.h"
 #include "skin/lists/StandardListCtrl.h"
+#include "tests/support/LinuxByNature.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/WebPageRecorder.h"
 
@@ -99,6 +100,9 @@ TEST_F(DeviceRowExtrasTest, ATooltipRequestOverARowShowsThatDevice) {
 }
 
 TEST_F(DeviceRowExtrasTest, TheMenuOpensTheDeviceAndCopiesItsTexts) {
+    // Windows opens the page through ShellExecuteW, past Qt's URL handlers; the Wine e2e test
+    // records what it hands over.
+    SKIP_LINUX_BY_NATURE("the desktop opener's URL handlers");
     QMenu* menu = CDeviceRowExtras::BuildMenu(&m_list, "nas-one", "198.18.1.10");
     QStringList texts;
     for (QAction* action : menu->actions()) {

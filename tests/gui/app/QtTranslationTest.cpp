@@ -74,28 +74,28 @@ TEST(QtTranslationTest, TheRowMenuTooltipAndFailureReasonSpeakTheLayoutsLanguage
          true,
          {"登录", "我的存储", "", "复制地址", "复制主机名称"},
          u"厂商",
-         u"无法写入文件 /x。"},
+         u"无法写入文件 x。"},
         {kLanguageChineseTraditional,
          true,
          {"登入", "我的儲存", "", "複製位址", "複製主機名稱"},
          u"廠商",
-         u"無法寫入檔案 /x。"},
+         u"無法寫入檔案 x。"},
         {kLanguageJapanese,
          true,
          {"ログイン", "マイストレージ", "", "アドレスをコピー", "ホスト名をコピー"},
          u"ベンダー",
-         u"ファイル /x に書き込めませんでした。"},
+         u"ファイル x に書き込めませんでした。"},
         {kLanguageEnglish,
          false,
          {"Log In", "My Storage", "", "Copy Address", "Copy Host Name"},
          u"Vendor",
-         u"The file /x could not be written."},
+         u"The file x could not be written."},
         // The German layout is the English one.
         {kLanguageGerman,
          false,
          {"Log In", "My Storage", "", "Copy Address", "Copy Host Name"},
          u"Vendor",
-         u"The file /x could not be written."},
+         u"The file x could not be written."},
     };
     DeviceRecord record;
     InitDeviceRecord(record);
@@ -113,7 +113,7 @@ TEST(QtTranslationTest, TheRowMenuTooltipAndFailureReasonSpeakTheLayoutsLanguage
                         .contains(QString::fromUtf16(test.vendor) + ": "))
             << test.languageIndex;
         EXPECT_EQ(CStartupFailureBox::Reason(
-                      {WorkingFolderFailure::Cause::kFileNotWritten, QStringLiteral("/x")}),
+                      {WorkingFolderFailure::Cause::kFileNotWritten, QStringLiteral("x")}),
                   QString::fromUtf16(test.reason))
             << test.languageIndex;
         RemoveTranslations();

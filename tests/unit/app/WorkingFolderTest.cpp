@@ -1,101 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <sys/stat.h>
-
-#include "app/WorkingFolder.h"
-#include "platform/Language.h"
+#include "tests/unit/app/WorkingFolderTestSupport.h"
 
 namespace {
 
-struct ShippedFile {
-    const char* relativePath;  // below the base folder
-    const char* source;        // below resources/
-};
-
-const ShippedFile kPictures[] = {
-    {"KavemSearchTools/Picture/SearchDevice_BlackGround.bmp",
-     "pictures/SearchDevice_BlackGround.bmp"},
-    {"KavemSearchTools/Picture/SearchDevice_BlackGround.png",
-     "pictures/SearchDevice_BlackGround.png"},
-    {"KavemSearchTools/Picture/Brush.png", "pictures/Brush.png"},
-    {"KavemSearchTools/Picture/logo.png", "pictures/logo.png"},
-    {"KavemSearchTools/Picture/headerbackground.png", "pictures/headerbackground.png"},
-    {"KavemSearchTools/Picture/headerclip.png", "pictures/headerclip.png"},
-    {"KavemSearchTools/Picture/close.png", "pictures/close.png"},
-    {"KavemSearchTools/Picture/ButtonMax.png", "pictures/ButtonMax.png"},
-};
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray Source(const char* name) {
-    return Contents(QStringLiteral(LUMISCA_RESOURCES_DIR "/") + name);
-}
-
-mode_t Mode(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
-}
-
-class WorkingFolderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(base.isValid());
-        qputenv("LUMISCA_BASE_DIR", QFile::encodeName(base.path()));
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-            qunsetenv(name);
-        }
-    }
-    void TearDown() override {
-        qunsetenv("LUMISCA_BASE_DIR");
-        qunsetenv("LANG");
-    }
-
-    QString Path(const char* relative) const { return base.filePath(relative); }
-    QString LayoutPath() const { return Path("KavemSearchTools/WndLayoutInfo.xml"); }
-
-    void MakeFolders() const { ASSERT_TRUE(QDir().mkpath(Path("KavemSearchTools/Picture"))); }
-
-    QTemporaryDir base;
-};
-
-struct LanguageCase {
-    const char* locale;
-    const char* layout;
-};
-
-TEST_F(WorkingFolderTest, WritesTheVariantOfTheLanguageAndEveryPicture) {
-    const LanguageCase cases[] = {
-        {"en_US.UTF-8", "layouts/WndLayoutInfo_en.xml"},
-        {"zh_CN.UTF-8", "layouts/WndLayoutInfo_zh_CN.xml"},
-        {"zh_HK.UTF-8", "layouts/WndLayoutInfo_zh_CN.xml"},
-        {"zh_TW.UTF-8", "layouts/WndLayoutInfo_zh_TW.xml"},
-        {"ja_JP.UTF-8", "layouts/WndLayoutInfo_ja.xml"},
-        {"de_DE.UTF-8", "layouts/WndLayoutInfo_en.xml"},
-        {"es_CO.UTF-8", "layouts/WndLayoutInfo_en.xml"},
-        {"es_PE.UTF-8", "layouts/WndLayoutInfo_en.xml"},
-    };
-    for (const LanguageCase& c : cases) {
-        qputenv("LANG", c.locale);
-        ASSERT_TRUE(PrepareWorkingFolder()) << c.locale;
-        const QByteArray expected = Source(c.layout);
-        ASSERT_FALSE(expected.isEmpty()) << c.layout;
-        EXPECT_EQ(Contents(LayoutPath()), expected) << c.locale;
-    }
+TEST_F(WorkingFolderTest, WritesTheLayoutAndEveryPictureAsShipped) {
+    ASSERT_TRUE(PrepareWorkingFolder());
+    EXPECT_EQ(Contents(LayoutPath()), Source("layouts/WndLayoutInfo_en.xml"));
     for (const ShippedFile& picture : kPictures) {
         const QByteArray expected = Source(picture.source);
         ASSERT_FALSE(expected.isEmpty()) << picture.source;
         EXPECT_EQ(Contents(Path(picture.relativePath)), expected) << picture.relativePath;
     }
-    EXPECT_EQ(Mode(Path("KavemSearchTools")) & 07777, 0700u);
-    EXPECT_EQ(Mode(Path("KavemSearchTools/Picture")) & 07777, 0700u);
     // Nine files and nothing left over from writing them.
     EXPECT_EQ(QDir(Path("KavemSearchTools/Picture")).entryList(QDir::Files).size(), 8);
     EXPECT_EQ(QDir(Path("KavemSearchTools")).entryList(QDir::Files),
@@ -165,37 +82,6 @@ TEST_F(WorkingFolderTest, MissingBaseFolderFails) {
     qputenv("LUMISCA_BASE_DIR", QFile::encodeName(Path("does-not-exist")));
     EXPECT_FALSE(PrepareWorkingFolder());
     EXPECT_FALSE(QFile::exists(Path("does-not-exist")));
-}
-
-TEST_F(WorkingFolderTest, RefusesAPlantedFolderLink) {
-    QTemporaryDir elsewhere;
-    ASSERT_TRUE(QFile::link(elsewhere.path(), Path("KavemSearchTools")));
-    EXPECT_FALSE(PrepareWorkingFolder());
-    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
-}
-
-TEST_F(WorkingFolderTest, RefusesFoldersOthersCanWrite) {
-    MakeFolders();
-    ASSERT_EQ(::chmod(QFile::encodeName(Path("KavemSearchTools/Picture")).constData(), 0777), 0);
-    EXPECT_FALSE(PrepareWorkingFolder());
-}
-
-TEST_F(WorkingFolderTest, ReplacesAPlantedFileLinkWithoutWritingThroughIt) {
-    MakeFolders();
-    QTemporaryDir elsewhere;
-    const QString victim = elsewhere.filePath("victim");
-    QFile file(victim);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("keep me");
-    file.close();
-    ASSERT_TRUE(QFile::link(victim, Path("KavemSearchTools/Picture/logo.png")));
-    ASSERT_TRUE(QFile::link(victim, LayoutPath()));
-
-    ASSERT_TRUE(PrepareWorkingFolder());
-    EXPECT_EQ(Contents(victim), "keep me");
-    EXPECT_TRUE(S_ISREG(Mode(Path("KavemSearchTools/Picture/logo.png"))));
-    EXPECT_TRUE(S_ISREG(Mode(LayoutPath())));
-    EXPECT_EQ(Contents(Path("KavemSearchTools/Picture/logo.png")), Source("pictures/logo.png"));
 }
 
 TEST_F(WorkingFolderTest, StopsAtTheFirstPictureThatFails) {

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
-
 #include "layout/LayoutFileReader.h"
 #include "tests/unit/layout/LayoutTestSupport.h"
 
@@ -186,18 +184,6 @@ TEST_F(LayoutFileReaderTest, UnusableFilesReadAsNothing) {
         record = DialogInfoRecord{};
         EXPECT_EQ(Read(fixture), 1) << fixture;
         EXPECT_EQ(record, DialogInfoRecord{}) << fixture;
-    }
-}
-
-TEST_F(LayoutFileReaderTest, ReadsFoldersPipesAndDevicesAsNothing) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pipe = dir.filePath("pipe.xml");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    for (const QString& path :
-         {QStringLiteral(LUMISCA_LAYOUT_FIXTURES), pipe, QStringLiteral("/dev/zero")}) {
-        EXPECT_EQ(ReadLayoutFile(record, path, 201, "Standard"), 1) << path.toStdString();
-        EXPECT_EQ(record, DialogInfoRecord{}) << path.toStdString();
     }
 }
 

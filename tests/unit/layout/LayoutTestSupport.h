@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 
 #include <ostream>
@@ -32,8 +33,10 @@ inline void PrintTo(const DialogInfoRecord& r, std::ostream* os) {
         << " strings}";
 }
 
-// The base folder the layout tests read with: it need not exist.
-inline const QString kBaseFolder = QStringLiteral("/srv/lumisca-base-B");
+// The base folder the layout tests read with: it need not exist. Absolute as the program makes
+// it (on Windows with the drive of the current folder).
+inline const QString kBaseFolder =
+    QFileInfo(QStringLiteral("/srv/lumisca-base-B")).absoluteFilePath();
 
 inline QString FixturePath(const char* name) {
     return QStringLiteral(LUMISCA_LAYOUT_FIXTURES) + '/' + QString::fromUtf8(name);

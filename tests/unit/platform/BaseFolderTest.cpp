@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "platform/BaseFolder.h"
+#include "tests/support/LinuxByNature.h"
 
 namespace {
 
@@ -29,13 +30,15 @@ protected:
 
 TEST_F(BaseFolderTest, OperatorSettingWinsWithoutTrailingSeparator) {
     qputenv("LUMISCA_BASE_DIR", "/srv/base/");
-    EXPECT_EQ(GetBaseFolderPath(), "/srv/base");
-    EXPECT_EQ(GetWorkFolderPath(), "/srv/base/KavemSearchTools");
-    EXPECT_EQ(GetPictureFolderPath(), "/srv/base/KavemSearchTools/Picture");
+    // Absolute as given; on Windows with the drive of the current folder.
+    const QString base = QFileInfo(QStringLiteral("/srv/base")).absoluteFilePath();
+    EXPECT_EQ(GetBaseFolderPath(), base);
+    EXPECT_EQ(GetWorkFolderPath(), base + "/KavemSearchTools");
+    EXPECT_EQ(GetPictureFolderPath(), base + "/KavemSearchTools/Picture");
     EXPECT_EQ(GetBaseFolderFile("\\KavemSearchTools\\Picture\\logo.png"),
-              "/srv/base/KavemSearchTools/Picture/logo.png");
-    EXPECT_EQ(GetBaseFolderFile(""), "/srv/base");
-    EXPECT_FALSE(QFileInfo::exists("/srv/base"));  // the setting is used as given, not made
+              base + "/KavemSearchTools/Picture/logo.png");
+    EXPECT_EQ(GetBaseFolderFile(""), base);
+    EXPECT_FALSE(QFileInfo::exists(base));  // the setting is used as given, not made
 }
 
 TEST_F(BaseFolderTest, RelativeSettingBecomesAbsolute) {
@@ -44,6 +47,7 @@ TEST_F(BaseFolderTest, RelativeSettingBecomesAbsolute) {
 }
 
 TEST_F(BaseFolderTest, EmptySettingFallsBackToThePrivateDataHome) {
+    SKIP_LINUX_BY_NATURE("the XDG data home and its modes");
     qputenv("LUMISCA_BASE_DIR", "");
     const QString home = scratch.filePath("home/.local/share");
     EXPECT_EQ(GetBaseFolderPath(), home);
@@ -56,6 +60,7 @@ TEST_F(BaseFolderTest, EmptySettingFallsBackToThePrivateDataHome) {
 }
 
 TEST_F(BaseFolderTest, UnusableDataHomeGivesEmptyPaths) {
+    SKIP_LINUX_BY_NATURE("the XDG data home and its modes");
     // A regular file where the data home should be: nothing can be named.
     QFile blocker(scratch.filePath("home"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/Language.h"
+#include "tests/support/LinuxByNature.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ protected:
 };
 
 TEST_F(UiLanguageTest, TakesTheFirstSetVariableInPosixOrder) {
+    SKIP_LINUX_BY_NATURE("the language from LC_ALL, LC_MESSAGES and LANG");
     qputenv("LANG", "ja_JP.UTF-8");
     EXPECT_EQ(GetUiLanguageIndex(), kLanguageJapanese);
     qputenv("LC_MESSAGES", "zh_TW.UTF-8");
@@ -83,6 +85,7 @@ TEST_F(UiLanguageTest, TakesTheFirstSetVariableInPosixOrder) {
 }
 
 TEST_F(UiLanguageTest, NothingSetIsEnglish) {
+    SKIP_LINUX_BY_NATURE("the language from LC_ALL, LC_MESSAGES and LANG");
     EXPECT_EQ(GetSystemDefaultLangId(), 0x0409);
     EXPECT_EQ(GetUiLanguageIndex(), kLanguageEnglish);
 }

@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/LocalText.h"
+#include "tests/support/DeviceTextCases.h"
 
 namespace {
 
-TEST(LocalText, RoundTripsThroughTheLocalEncoding) {
-    const QString wide = QString::fromUtf8("NAS-Büro 设备");
-    EXPECT_EQ(LocalToWide(WideToLocal(wide)), wide);
+// The window shows a device's texts as the Qt-free side reads them (the same table).
+TEST(LocalText, ShowsDeviceTextsUtf8FirstThenInTheCodePage) {
+    for (const DeviceTextCase& c : kDeviceTextCases) {
+        EXPECT_EQ(LocalToWide(QByteArray(c.bytes)), QString::fromUtf8(ExpectedDeviceText(c)))
+            << c.bytes;
+        EXPECT_EQ(LocalToWide(c.bytes), QString::fromUtf8(ExpectedDeviceText(c))) << c.bytes;
+    }
 }
 
 TEST(LocalText, StopsAtTheFirstZeroByte) {

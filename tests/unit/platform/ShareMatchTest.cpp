@@ -5,6 +5,7 @@
 
 #include "platform/FileManagerWindows.h"
 #include "platform/ShareMatch.h"
+#include "tests/support/LinuxByNature.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ TEST(ShareMatch, EmptyAddressMatchesNothing) {
 }
 
 TEST(FileManagerWindows, OnlyFileManagersThatNameTheDevice) {
+    SKIP_LINUX_BY_NATURE("the Linux desktop's file manager windows");
     struct Case {
         TopLevelWindowInfo window;
         bool matches;

@@ -118,7 +118,6 @@ bool ActsOnTerminal(char32_t c) {
 }
 
 TEST(ScanFormat, NoOutputCarriesTerminalControlsOrHiddenReordering) {
-    SKIP_UNLESS_LOCAL_TEXT_IS_UTF8();
     // One device text per kind: C1 CSI and NEL, DEL, C0, right-to-left override and isolate,
     // pop, zero-width space and joiner, word joiner and byte order mark.
     const char* const hostile[] = {
@@ -153,7 +152,6 @@ TEST(ScanFormat, NoOutputCarriesTerminalControlsOrHiddenReordering) {
 }
 
 TEST(ScanFormat, JsonEscapesWithTheCodePoint) {
-    SKIP_UNLESS_LOCAL_TEXT_IS_UTF8();
     const std::string json = FormatDeviceJson(Scanned({MakeScanRecord(
         {"\x7f\xc2\x80\xc2\x9f\xe2\x80\xae\xe2\x81\xa9", "198.18.1.13", "", "", ""})}));
     EXPECT_NE(json.find(R"("id": "\u007f\u0080\u009f\u202e\u2069")"), std::string::npos) << json;
@@ -164,7 +162,6 @@ TEST(ScanFormat, JsonEscapesWithTheCodePoint) {
 }
 
 TEST(ScanFormat, JsonReadsBackWithEveryField) {
-    SKIP_UNLESS_LOCAL_TEXT_IS_UTF8();
     DeviceRecord record =
         MakeScanRecord({"abc-1", "198.18.1.20", "nas \"q\" \\ 存", "P1", "Kavem"});
     SetRecordText(record.szExtra, "1.05");
@@ -224,16 +221,16 @@ TEST(ScanFormat, JsonOfNoDevicesIsAnEmptyArray) {
     EXPECT_TRUE(array.empty());
 }
 
-TEST(ScanFormat, JsonOfTextsThatAreNoUtf8StaysValid) {
-    SKIP_UNLESS_LOCAL_TEXT_IS_UTF8();
-    // Bytes that start no UTF-8 sequence, a cut sequence and a surrogate: each shows as one
-    // replacement character, and the document still parses.
+TEST(ScanFormat, JsonOfTextsThatAreNoUtf8ReadsThemInTheCodePage) {
+    // Bytes that start no UTF-8 sequence, a cut sequence and a lone lead byte: read in the code
+    // page (these bytes are the same characters in Latin-1 and in Windows' 1252), and the
+    // document still parses.
     const DeviceRecord record =
-        MakeScanRecord({"\xff\xfe", "198.18.1.21", "a\xe5\xad", "\xed\xa0\x80z", "KAVEM"});
+        MakeScanRecord({"\xff\xfe", "198.18.1.21", "a\xe5\xad", "\xed\xa0\xe9z", "KAVEM"});
     const nlohmann::json array = nlohmann::json::parse(FormatDeviceJson(Scanned({record})));
-    EXPECT_EQ(array[0]["id"], "\uFFFD\uFFFD");
-    EXPECT_EQ(array[0]["host"], "a\uFFFD\uFFFD");
-    EXPECT_EQ(array[0]["product"], "\uFFFD\uFFFD\uFFFDz");
+    EXPECT_EQ(array[0]["id"], "\u00ff\u00fe");
+    EXPECT_EQ(array[0]["host"], "a\u00e5\u00ad");
+    EXPECT_EQ(array[0]["product"], "\u00ed\u00a0\u00e9z");
 }
 
 TEST(ScanFormat, ChangeLineNamesTheChangeAndTheDevice) {
@@ -280,7 +277,6 @@ TEST(ScanFormat, Rfc3339TimesInUtc) {
 }
 
 TEST(ScanFormat, ChangeJsonIsOneObjectOnOneLine) {
-    SKIP_UNLESS_LOCAL_TEXT_IS_UTF8();
     // A host name with a line break and a right-to-left override: still one line, no raw control.
     const DeviceRecord record =
         MakeScanRecord({"A1", "198.18.1.10", "nas\n1\xe2\x80\xae", "P1", "KAVEM"});
