@@ -53,12 +53,14 @@ void HandFoundDevice(const DeviceRecord& record, const ReplySource& source) {
 
 ReplyVerdict DispatchFoundDevice(const DeviceRecord& record, const ReplySource& source) {
     CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
+    // A datagram of unknown sender counts as the device's own.
+    const std::string_view sender = source.sender.empty() ? RecordText(record.szIP) : source.sender;
     switch (record.nType) {
         case kMessageReply:
         case kMessageAlive:
-            return registry.AddOrUpdate(record, source.sender);
+            return registry.AddOrUpdate(record, sender);
         case kMessageGoodbye:
-            return registry.Remove(record.szId) ? ReplyVerdict::kRemoved : ReplyVerdict::kIgnored;
+            return registry.Remove(record.szId, sender);
         default:
             return ReplyVerdict::kIgnored;
     }

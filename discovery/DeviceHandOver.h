@@ -18,5 +18,6 @@ void SetFoundDeviceHandler(FoundDeviceHandler handler);
 void HandFoundDevice(const DeviceRecord& record, const ReplySource& source);
 
 // Replies and alive announcements are added or merged; good-byes remove by identity; other
-// message types are ignored.
+// message types are ignored. Only the sender's own entries and those it named change
+// (CDeviceRegistry); without a sender, the record's address counts as the sender.
 ReplyVerdict DispatchFoundDevice(const DeviceRecord& record, const ReplySource& source);

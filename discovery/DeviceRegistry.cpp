@@ -17,9 +17,20 @@ ReplyVerdict CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming, std::str
         return ReplyVerdict::kVendorNotAccepted;
     }
     const std::string_view ip = RecordText(record.szIP);
+    if (source.empty()) {
+        source = ip;
+    }
+    const bool own = source == ip;
     std::lock_guard lock(devicesLock);
     if (const auto found = indexByIP.find(ip); found != indexByIP.end()) {
-        DeviceRecord& entry = devices[found->second];
+        const std::size_t at = found->second;
+        if (!MayChange(at, source)) {
+            return ReplyVerdict::kNotFromDevice;
+        }
+        if (own) {
+            TakeOver(at);
+        }
+        DeviceRecord& entry = devices[at];
         if (SameDevice(entry, record)) {
             entry.nReserved1 = record.nReserved1;
             entry.nReserved2 = record.nReserved2;
@@ -29,14 +40,11 @@ ReplyVerdict CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming, std::str
         NoteChange();
         return ReplyVerdict::kUpdated;
     }
-    if (source.empty()) {
-        source = ip;
-    }
     const auto counted = countBySource.find(source);
-    if (counted != countBySource.end() && counted->second >= kMaxDevicesPerSource) {
+    if (!own && counted != countBySource.end() && counted->second >= kMaxDevicesPerSource) {
         return ReplyVerdict::kSourceBound;
     }
-    if (devices.size() >= kMaxDevices) {
+    if (devices.size() >= kMaxDevices && !(own && DropNamedEntry())) {
         return ReplyVerdict::kRegistryFull;
     }
     Append(record, ip, source);
@@ -48,7 +56,7 @@ ReplyVerdict CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming, std::str
 // of zero for source stays behind).
 void CDeviceRegistry::Append(const DeviceRecord& record, std::string_view ip,
                              std::string_view source) {
-    std::size_t& count = countBySource[std::string(source)];
+    std::size_t* count = source == ip ? nullptr : &countBySource[std::string(source)];
     devices.push_back(record);
     try {
         addedBy.emplace_back(source);
@@ -58,7 +66,9 @@ void CDeviceRegistry::Append(const DeviceRecord& record, std::string_view ip,
         devices.pop_back();
         throw;
     }
-    ++count;
+    if (count != nullptr) {
+        ++*count;
+    }
 }
 
 void CDeviceRegistry::Uncount(const std::string& source) {
@@ -68,23 +78,55 @@ void CDeviceRegistry::Uncount(const std::string& source) {
     }
 }
 
-bool CDeviceRegistry::Remove(const char* id) {
-    if (id == nullptr) {
-        return false;
+bool CDeviceRegistry::MayChange(std::size_t at, std::string_view source) const {
+    return addedBy[at] == source || RecordText(devices[at].szIP) == source;
+}
+
+void CDeviceRegistry::TakeOver(std::size_t at) {
+    const std::string_view ip = RecordText(devices[at].szIP);
+    if (addedBy[at] != ip) {
+        Uncount(addedBy[at]);
+        addedBy[at] = ip;
     }
-    std::lock_guard lock(devicesLock);
-    for (auto it = devices.begin(); it != devices.end(); ++it) {
-        if (std::strncmp(it->szId, id, kRecordTextSize) == 0) {
-            const auto at = addedBy.begin() + (it - devices.begin());
-            Uncount(*at);
-            addedBy.erase(at);
-            devices.erase(it);
-            RebuildIndex();
-            NoteChange();
+}
+
+bool CDeviceRegistry::DropNamedEntry() {
+    for (std::size_t at = devices.size(); at-- > 0;) {
+        if (addedBy[at] != RecordText(devices[at].szIP)) {
+            Erase(at);
             return true;
         }
     }
     return false;
+}
+
+void CDeviceRegistry::Erase(std::size_t at) {
+    if (addedBy[at] != RecordText(devices[at].szIP)) {
+        Uncount(addedBy[at]);
+    }
+    addedBy.erase(addedBy.begin() + static_cast<std::ptrdiff_t>(at));
+    devices.erase(devices.begin() + static_cast<std::ptrdiff_t>(at));
+    RebuildIndex();
+    NoteChange();
+}
+
+ReplyVerdict CDeviceRegistry::Remove(const char* id, std::string_view source) {
+    if (id == nullptr) {
+        return ReplyVerdict::kIgnored;
+    }
+    std::lock_guard lock(devicesLock);
+    ReplyVerdict verdict = ReplyVerdict::kIgnored;
+    for (std::size_t at = 0; at < devices.size(); ++at) {
+        if (std::strncmp(devices[at].szId, id, kRecordTextSize) != 0) {
+            continue;
+        }
+        if (source.empty() || MayChange(at, source)) {
+            Erase(at);
+            return ReplyVerdict::kRemoved;
+        }
+        verdict = ReplyVerdict::kNotFromDevice;
+    }
+    return verdict;
 }
 
 void CDeviceRegistry::Clear() {

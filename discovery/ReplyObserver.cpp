@@ -45,6 +45,8 @@ const char* ReplyVerdictName(ReplyVerdict verdict) {
             return "source bound";
         case ReplyVerdict::kRegistryFull:
             return "registry full";
+        case ReplyVerdict::kNotFromDevice:
+            return "not from the device";
         case ReplyVerdict::kDuplicate:
             return "duplicate";
         case ReplyVerdict::kMalformed:

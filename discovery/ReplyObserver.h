@@ -32,6 +32,8 @@ enum class ReplyVerdict {
     kVendorNotAccepted,  // read, but not of an accepted vendor
     kSourceBound,        // refused: its sender has added as many entries as one sender may
     kRegistryFull,       // refused: the registry holds as many entries as it may
+    kNotFromDevice,      // refused: the entry is another's (a device's own, or one another
+                         // sender named), and only its device or namer changes or removes it
     kDuplicate,          // the worker's repeat check dropped it
     kMalformed,          // a reply of the family's kind that could not be read
     kForeign,            // not a device message of the family (other SSDP traffic, queries)
@@ -40,7 +42,7 @@ enum class ReplyVerdict {
 // Short lower-case names for output: "broadcast", "group", "interface".
 const char* SearchKindName(SearchKind kind);
 // "added", "updated", "unchanged", "removed", "ignored", "vendor not accepted",
-// "source bound", "registry full", "duplicate", "malformed", "foreign".
+// "source bound", "registry full", "not from the device", "duplicate", "malformed", "foreign".
 const char* ReplyVerdictName(ReplyVerdict verdict);
 
 // True for the verdicts of a reply that the registry took (added, updated, unchanged).

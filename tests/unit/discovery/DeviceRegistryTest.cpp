@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -148,12 +149,13 @@ TEST(DeviceRegistryTest, OneSenderAddsAtMostItsShare) {
     EXPECT_EQ(registry.AddOrUpdate(MakeRecord("id0", address(0), "KAVEM", "renamed"), "198.18.9.9"),
               V::kUnchanged);
     EXPECT_EQ(registry.AddOrUpdate(MakeRecord("other", address(share)), "198.18.1.1"), V::kAdded);
-    // Without a sender the record's own address counts: here that is the flooding host.
-    EXPECT_EQ(registry.AddOrUpdate(MakeRecord("own", "198.18.9.9")), V::kSourceBound);
+    // Without a sender the record's own address counts: here that is the flooding host, which
+    // still lists itself, as it answers for its own address.
+    EXPECT_EQ(registry.AddOrUpdate(MakeRecord("own", "198.18.9.9")), V::kAdded);
     EXPECT_EQ(registry.AddOrUpdate(MakeRecord("x", "10.0.1.1", "ACME"), "198.18.9.9"),
               V::kVendorNotAccepted);
-    EXPECT_TRUE(registry.Remove("id3"));
-    EXPECT_FALSE(registry.Remove("id3"));
+    EXPECT_EQ(registry.Remove("id3"), V::kRemoved);
+    EXPECT_EQ(registry.Remove("id3"), V::kIgnored);
     EXPECT_EQ(registry.AddOrUpdate(MakeRecord("late", "10.0.1.2"), "198.18.9.9"), V::kAdded);
     EXPECT_EQ(registry.AddOrUpdate(MakeRecord("later", "10.0.1.3"), "198.18.9.9"), V::kSourceBound);
     registry.Clear();
@@ -203,6 +205,203 @@ TEST(DeviceRegistryTest, AWaitingReaderWakesAtTheChange) {
     EXPECT_EQ(registry.WaitForChange(seen, Clock::now() + std::chrono::seconds(60)), seen + 1);
 }
 
+// Who may change which row. Two rows stand: "nas" answered for its own address; "far" was
+// named by the host at 198.18.1.30 (a LOCATION other than its sender). A reply or good-bye
+// from a third host touches neither; the device changes and removes its own row, and the
+// namer, or the device at the named address, the named one.
+struct RowCase {
+    const char* name;
+    int type;
+    const char* id;
+    const char* ip;
+    const char* sender;
+    // The rows afterwards, as address=host name.
+    std::vector<std::string> rows;
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OwnRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CDeviceRegistry::GetInstance().Clear();
+        Hand(kMessageReply, "nas", "198.18.1.10", "nas", "198.18.1.10");
+        Hand(kMessageReply, "far", "198.18.1.20", "named", "198.18.1.30");
+    }
+    void TearDown() override { CDeviceRegistry::GetInstance().Clear(); }
+
+    static ReplyVerdict Hand(int type, const char* id, const char* ip, const char* host,
+                             const char* sender) {
+        return DispatchFoundDevice(MakeRecord(id, ip, "KAVEM", host, type),
+                                   SourceFor(1900, sender));
+    }
+    static std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        for (const DeviceRecord& r : CDeviceRegistry::GetInstance().Snapshot()) {
+            rows.push_back(std::string(RecordText(r.szIP)) + "=" +
+                           std::string(RecordText(r.szHostName)));
+        }
+        return rows;
+    }
+};
+
+class OwnRows : public OwnRowsTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(OwnRows, OnlyTheDeviceOrItsNamerChangesARow) {
+    const RowCase& c = GetParam();
+    Hand(c.type, c.id, c.ip, "changed", c.sender);
+    EXPECT_EQ(Rows(), c.rows);
+}
+
+const std::string kOwn = "198.18.1.10=nas";
+const std::string kNamed = "198.18.1.20=named";
+constexpr const char* kStranger = "198.18.9.9";
+
+INSTANTIATE_TEST_SUITE_P(Cases, OwnRows,
+                         ::testing::Values(RowCase{"StrangerRepliesForTheOwnRow",
+                                                   kMessageReply,
+                                                   "evil",
+                                                   "198.18.1.10",
+                                                   kStranger,
+                                                   {kOwn, kNamed}},
+                                           RowCase{"StrangerAliveForTheOwnRow",
+                                                   kMessageAlive,
+                                                   "nas",
+                                                   "198.18.1.10",
+                                                   kStranger,
+                                                   {kOwn, kNamed}},
+                                           RowCase{"StrangerSaysGoodbyeForTheOwnRow",
+                                                   kMessageGoodbye,
+                                                   "nas",
+                                                   kStranger,
+                                                   kStranger,
+                                                   {kOwn, kNamed}},
+                                           RowCase{"GoodbyeNamingTheOwnAddressFromAStranger",
+                                                   kMessageGoodbye,
+                                                   "nas",
+                                                   "198.18.1.10",
+                                                   kStranger,
+                                                   {kOwn, kNamed}},
+                                           RowCase{"TheDeviceChangesItsOwnRow",
+                                                   kMessageReply,
+                                                   "nas",
+                                                   "198.18.1.10",
+                                                   "198.18.1.10",
+                                                   {"198.18.1.10=changed", kNamed}},
+                                           RowCase{"TheDeviceRemovesItsOwnRow",
+                                                   kMessageGoodbye,
+                                                   "nas",
+                                                   "198.18.1.10",
+                                                   "198.18.1.10",
+                                                   {kNamed}},
+                                           RowCase{"TheNamerCannotChangeTheOwnRow",
+                                                   kMessageReply,
+                                                   "x",
+                                                   "198.18.1.10",
+                                                   "198.18.1.30",
+                                                   {kOwn, kNamed}},
+                                           RowCase{"TheNamerCannotRemoveTheOwnRow",
+                                                   kMessageGoodbye,
+                                                   "nas",
+                                                   "198.18.1.30",
+                                                   "198.18.1.30",
+                                                   {kOwn, kNamed}},
+                                           RowCase{"StrangerRepliesForTheNamedRow",
+                                                   kMessageReply,
+                                                   "far",
+                                                   "198.18.1.20",
+                                                   kStranger,
+                                                   {kOwn, kNamed}},
+                                           RowCase{"StrangerSaysGoodbyeForTheNamedRow",
+                                                   kMessageGoodbye,
+                                                   "far",
+                                                   kStranger,
+                                                   kStranger,
+                                                   {kOwn, kNamed}},
+                                           RowCase{"TheNamerChangesTheNamedRow",
+                                                   kMessageReply,
+                                                   "far",
+                                                   "198.18.1.20",
+                                                   "198.18.1.30",
+                                                   {kOwn, "198.18.1.20=changed"}},
+                                           RowCase{"TheNamerRemovesTheNamedRow",
+                                                   kMessageGoodbye,
+                                                   "far",
+                                                   "198.18.1.30",
+                                                   "198.18.1.30",
+                                                   {kOwn}},
+                                           RowCase{"TheNamedDeviceTakesItsRow",
+                                                   kMessageReply,
+                                                   "far",
+                                                   "198.18.1.20",
+                                                   "198.18.1.20",
+                                                   {kOwn, "198.18.1.20=changed"}},
+                                           RowCase{"TheNamedDeviceRemovesItsRow",
+                                                   kMessageGoodbye,
+                                                   "far",
+                                                   "198.18.1.20",
+                                                   "198.18.1.20",
+                                                   {kOwn}}),
+                         [](const ::testing::TestParamInfo<RowCase>& info) {
+                             return info.param.name;
+                         });
+
+// Once the named device answers for itself, the row is its own: the namer can no longer change
+// or remove it, and has room for one more named row.
+TEST_F(OwnRowsTest, ADeviceAnsweringForItselfTakesItsRowFromTheNamer) {
+    EXPECT_EQ(Hand(kMessageReply, "far", "198.18.1.20", "real", "198.18.1.20"),
+              ReplyVerdict::kUpdated);
+    Hand(kMessageReply, "far", "198.18.1.20", "named again", "198.18.1.30");
+    Hand(kMessageGoodbye, "far", "198.18.1.30", "", "198.18.1.30");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{kOwn, "198.18.1.20=real"}));
+    for (std::size_t n = 0; n < CDeviceRegistry::kMaxDevicesPerSource; ++n) {
+        EXPECT_EQ(Hand(kMessageReply, "more", ("198.18.2." + std::to_string(n + 1)).c_str(), "more",
+                       "198.18.1.30"),
+                  ReplyVerdict::kAdded)
+            << n;
+    }
+}
+
+// A host with 257 addresses names 16 devices from each: the registry is full. A device that
+// answers for its own address is listed all the same, in place of a named row; another named
+// row is still refused, and a registry full of devices that answered for themselves refuses
+// the next one too.
+TEST(DeviceRegistryTest, ADeviceAnsweringForItselfIsNeverKeptOutByNamedRows) {
+    CDeviceRegistry registry;
+    const auto address = [](int host, int n) {
+        return "10." + std::to_string(host / 250) + "." + std::to_string(host % 250) + "." +
+               std::to_string(n + 1);
+    };
+    for (int sender = 0; sender < 257; ++sender) {
+        for (int n = 0; n < static_cast<int>(CDeviceRegistry::kMaxDevicesPerSource); ++n) {
+            registry.AddOrUpdate(MakeRecord("fake", address(sender, n)),
+                                 "198.18." + std::to_string(100 + sender / 250) + "." +
+                                     std::to_string(sender % 250 + 1));
+        }
+    }
+    ASSERT_EQ(registry.Snapshot().size(), CDeviceRegistry::kMaxDevices);
+    EXPECT_EQ(registry.AddOrUpdate(MakeRecord("real", "198.18.1.10"), "198.18.1.10"),
+              ReplyVerdict::kAdded);
+    EXPECT_EQ(registry.AddOrUpdate(MakeRecord("named", "198.18.1.11"), "198.18.1.12"),
+              ReplyVerdict::kRegistryFull);
+    const auto devices = registry.Snapshot();
+    EXPECT_EQ(devices.size(), CDeviceRegistry::kMaxDevices);
+    EXPECT_EQ(
+        std::count_if(devices.begin(), devices.end(),
+                      [](const DeviceRecord& d) { return RecordText(d.szIP) == "198.18.1.10"; }),
+        1);
+
+    registry.Clear();
+    for (std::size_t n = 0; n < CDeviceRegistry::kMaxDevices; ++n) {
+        const DeviceRecord own = MakeNumberedRecord(static_cast<int>(n));
+        registry.AddOrUpdate(own, RecordText(own.szIP));
+    }
+    const DeviceRecord late = MakeNumberedRecord(static_cast<int>(CDeviceRegistry::kMaxDevices));
+    EXPECT_EQ(registry.AddOrUpdate(late, RecordText(late.szIP)), ReplyVerdict::kRegistryFull);
+}
+
 class DispatchTest : public ::testing::Test {
 protected:
     void SetUp() override { CDeviceRegistry::GetInstance().Clear(); }
@@ -223,9 +422,15 @@ TEST_F(DispatchTest, MessageTypeChoosesTheRegistryOperation) {
     }
     EXPECT_EQ(Ips(registry.Snapshot()), (std::vector<std::string>{"198.18.0.1", "198.18.0.2"}));
 
-    // A good-bye removes by identity whatever its address and vendor.
-    DispatchFoundDevice(MakeRecord("A", "198.18.0.99", "ACME", "x", kMessageGoodbye),
-                        SourceFor(1900));
+    // A good-bye from the device removes by identity whatever its address and vendor; one
+    // from another host removes nothing.
+    EXPECT_EQ(DispatchFoundDevice(MakeRecord("A", "198.18.0.99", "ACME", "x", kMessageGoodbye),
+                                  SourceFor(1900)),
+              ReplyVerdict::kNotFromDevice);
+    EXPECT_EQ(Ips(registry.Snapshot()), (std::vector<std::string>{"198.18.0.1", "198.18.0.2"}));
+    EXPECT_EQ(DispatchFoundDevice(MakeRecord("A", "198.18.0.99", "ACME", "x", kMessageGoodbye),
+                                  SourceFor(1900, "198.18.0.1")),
+              ReplyVerdict::kRemoved);
     EXPECT_EQ(Ips(registry.Snapshot()), (std::vector<std::string>{"198.18.0.2"}));
 }
 
