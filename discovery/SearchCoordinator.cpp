@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "discovery/AttachedNetworks.h"
 #include "discovery/BroadcastProtocol.h"
 #include "discovery/DeviceHandOver.h"
 #include "discovery/ExtraSearches.h"
@@ -58,6 +59,15 @@ void ReportNewProblems() {
     problemReport.reported = std::move(lines);
 }
 
+// What the readers check the addresses a datagram names against: the networks of now.
+void ShareAttachedNetworks() {
+    const auto attached = std::make_shared<const AttachedNetworks>(
+        AttachedNetworksOf(ListLocalInterfaces().interfaces));
+    for (const WorkerEntry& entry : workerList) {
+        entry.pWorker->SetAttachedNetworks(attached);
+    }
+}
+
 bool HasWorkerFor(const std::string& address) {
     return std::any_of(workerList.begin(), workerList.end(),
                        [&](const WorkerEntry& entry) { return entry.strKey == address; });
@@ -71,6 +81,7 @@ void StartDiscovery() {
     AddWorker("", new CSearchDeviceBroadcastThread, kBroadcastLocalPort, false);
     AddWorker("", new CSearchDeviceMulticastThread, kSsdpPort, false);
     AddInterfaceWorkers();
+    ShareAttachedNetworks();
     StartExtraSearches();
     ReportNewProblems();
 }
@@ -79,6 +90,7 @@ void SendSearchMessage() {
     WriteLog("SendMessage : pdhcp is NULL ");
     const BroadcastDatagram query = BuildBroadcastQuery();
     AddInterfaceWorkers();
+    ShareAttachedNetworks();
     for (const WorkerEntry& entry : workerList) {
         entry.pWorker->ResetLastDevice();
         entry.pWorker->SendSearch(query.data());

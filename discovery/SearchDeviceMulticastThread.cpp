@@ -48,6 +48,20 @@ void CSearchDeviceMulticastThread::AlterMulticastGroupLocked(bool join) {
     }
 }
 
+void CSearchDeviceMulticastThread::SetAttachedNetworks(
+    std::shared_ptr<const AttachedNetworks> attached) {
+    if (!attached) {
+        attached = std::make_shared<const AttachedNetworks>();
+    }
+    std::lock_guard lock(attachedLock);
+    attachedNetworks.swap(attached);
+}
+
+std::shared_ptr<const AttachedNetworks> CSearchDeviceMulticastThread::AttachedNetworksNow() {
+    std::lock_guard lock(attachedLock);
+    return attachedNetworks;
+}
+
 int CSearchDeviceMulticastThread::SendSearch(const unsigned char* /*pdhcp*/) {
     static const boost::asio::ip::udp::endpoint destination(GroupAddress(), kSsdpPort);
     NoteSearch(nullptr);
@@ -69,8 +83,10 @@ void CSearchDeviceMulticastThread::HandleReceive(const char* data, int nReceive,
                                                  const std::string& sender) {
     WriteLog("SendThread %d : Handle Mulitcast Recive Information  ", Port());
     DeviceRecord record;
-    const SsdpMessageResult result = ReadSsdpMessage(
-        data, nReceive > 0 ? static_cast<std::size_t>(nReceive) : 0, sender.c_str(), record);
+    const std::shared_ptr<const AttachedNetworks> attached = AttachedNetworksNow();
+    const SsdpMessageResult result =
+        ReadSsdpMessage(data, nReceive > 0 ? static_cast<std::size_t>(nReceive) : 0, sender.c_str(),
+                        *attached, record);
     const ReplySource source = SourceOf(sender);
     if (result != SsdpMessageResult::kDevice) {
         ReportReply(source,

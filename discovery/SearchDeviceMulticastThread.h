@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <memory>
+
 #include "discovery/SearchDeviceThread.h"
+#include "discovery/SpinLock.h"
 
 // Finds devices with SSDP on the private group: listens on port 1900 for announcements and
 // replies, and sends the M-SEARCH whenever asked.
@@ -16,6 +19,7 @@ public:
     int SendSearch(const unsigned char* pdhcp) override;
     void HandleReceive(const char* data, int nReceive, const std::string& sender) override;
     SearchKind Kind() const override { return SearchKind::kGroup; }
+    void SetAttachedNetworks(std::shared_ptr<const AttachedNetworks> attached) override;
 
     // Joins (true) or leaves (false) the group on the default interface; never fails outward.
     void AlterMulticastGroup(bool join);
@@ -23,4 +27,13 @@ public:
 protected:
     // AlterMulticastGroup with the worker lock already held (used inside the socket set-up).
     void AlterMulticastGroupLocked(bool join);
+
+private:
+    std::shared_ptr<const AttachedNetworks> AttachedNetworksNow();
+
+    // Set on the user-interface thread now and then, read for every message; none until the
+    // coordinator sets them, and then LOCATION never names another host.
+    CSpinLock attachedLock;
+    std::shared_ptr<const AttachedNetworks> attachedNetworks =
+        std::make_shared<const AttachedNetworks>();
 };

@@ -309,6 +309,9 @@ ReplySource CSearchDeviceThread::SourceOf(const std::string& sender) const {
 void CSearchDeviceThread::HandleReceive(const char* /*data*/, int /*nReceive*/,
                                         const std::string& /*sender*/) {}
 
+void CSearchDeviceThread::SetAttachedNetworks(
+    std::shared_ptr<const AttachedNetworks> /*attached*/) {}
+
 void CSearchDeviceThread::NoteSearch(const unsigned char* pdhcp) {
     if (!repeatingSearch) {
         WaitUntilReceiving();

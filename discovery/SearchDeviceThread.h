@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -13,6 +14,7 @@
 #include <boost/asio/ip/udp.hpp>
 #include <boost/system/error_code.hpp>
 
+#include "discovery/AttachedNetworks.h"
 #include "discovery/BroadcastProtocol.h"
 #include "discovery/DeviceRecord.h"
 #include "discovery/OverflowWatch.h"
@@ -45,6 +47,11 @@ public:
     virtual int Run();
     // data: nReceive bytes followed by at least one zero byte; sender: dotted IPv4 text.
     virtual void HandleReceive(const char* data, int nReceive, const std::string& sender);
+
+    // The networks this host is attached to now, for the kinds whose readers take addresses
+    // that a datagram names (SSDP's LOCATION); set by the coordinator at start and at every
+    // search. The base ignores them.
+    virtual void SetAttachedNetworks(std::shared_ptr<const AttachedNetworks> attached);
 
     int Port() const { return nPort.load(); }
     virtual SearchKind Kind() const = 0;

@@ -65,9 +65,11 @@ Text RestOfLine(Text text, std::size_t from) {
     return rest.substr(0, rest.find_first_of(kSsdpLineEnds));
 }
 
-// The host of the LOCATION URL when it is a device's address in canonical dotted-quad form;
-// otherwise (no LOCATION, a name, another spelling of a number) the sender.
-Text ReadAddress(Text text, std::size_t location, Text sender) {
+// The host of the LOCATION URL when it is a device's address in canonical dotted-quad form on
+// an attached network, a neighbour of this host; otherwise (no LOCATION, a name, another
+// spelling of a number, this host, another network, a network's own or broadcast address)
+// the sender. Anyone can name any address: only one that a device can have here is taken.
+Text ReadAddress(Text text, std::size_t location, Text sender, const AttachedNetworks& attached) {
     if (location == kNone) {
         return sender;
     }
@@ -78,7 +80,7 @@ Text ReadAddress(Text text, std::size_t location, Text sender) {
     }
     Text host = value.substr(hostStart + kSsdpUrlHostStart.size());
     host = host.substr(0, host.find_first_of(kSsdpUrlHostEnds));
-    return IsDeviceAddressText(host) ? host : sender;
+    return IsDeviceAddressText(host) && NeighbourNetwork(host, attached) ? host : sender;
 }
 
 // vendor/host/product/extra; a piece once found stays when a later one is missing.
@@ -172,7 +174,7 @@ bool ReadType(Text text, std::size_t nts, std::int32_t& type) {
 }  // namespace
 
 SsdpMessageResult ReadSsdpMessage(const char* data, std::size_t size, const char* sender,
-                                  DeviceRecord& out) {
+                                  const AttachedNetworks& attached, DeviceRecord& out) {
     InitDeviceRecord(out);
     if (data == nullptr) {
         return SsdpMessageResult::kForeign;
@@ -188,7 +190,7 @@ SsdpMessageResult ReadSsdpMessage(const char* data, std::size_t size, const char
         return SsdpMessageResult::kMalformed;
     }
     const Text address =
-        ReadAddress(text, headers.location, sender != nullptr ? Text(sender) : Text());
+        ReadAddress(text, headers.location, sender != nullptr ? Text(sender) : Text(), attached);
     ServerPieces pieces;
     ReadServer(text, headers.server, pieces);
     SetRecordText(out.szId, identity);

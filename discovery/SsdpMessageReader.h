@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "discovery/AttachedNetworks.h"
 #include "discovery/DeviceRecord.h"
 
 enum class SsdpMessageResult {
@@ -15,6 +16,7 @@ enum class SsdpMessageResult {
 // Reads one SSDP message (reply, NOTIFY alive or byebye) into out; anything but kDevice is
 // dropped, and out then stays as InitDeviceRecord leaves it. The text ends at its first zero
 // byte or at size, whichever comes first; nothing outside text[0, size) is read. sender: the
-// dotted address, used when the message has no LOCATION.
+// dotted address, the device's address unless LOCATION names a neighbour's on one of the
+// attached networks (NeighbourNetwork).
 SsdpMessageResult ReadSsdpMessage(const char* text, std::size_t size, const char* sender,
-                                  DeviceRecord& out);
+                                  const AttachedNetworks& attached, DeviceRecord& out);

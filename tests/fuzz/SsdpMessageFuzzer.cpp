@@ -16,6 +16,9 @@
 namespace {
 
 constexpr char kSender[] = "198.18.1.10";
+// This host's networks: the sender's and one more.
+const AttachedNetworks kAttached = {{0xC6120001, 0xFFFF0000},   // 198.18.0.1/16
+                                    {0x0A000001, 0xFF000000}};  // 10.0.0.1/8
 
 bool SameRecord(const DeviceRecord& a, const DeviceRecord& b) {
     return SameDevice(a, b) && a.nType == b.nType && a.nReserved1 == b.nReserved1;
@@ -57,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // libFuzzer's buffer has exactly size bytes and no zero byte behind it.
     const auto* message = reinterpret_cast<const char*>(data);
     DeviceRecord record;
-    const SsdpMessageResult result = ReadSsdpMessage(message, size, kSender, record);
+    const SsdpMessageResult result = ReadSsdpMessage(message, size, kSender, kAttached, record);
     const bool read = result == SsdpMessageResult::kDevice;
     const std::string_view text(message, ::strnlen(message, size));
 
@@ -78,9 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    record.nType == kMessageAlive || record.nType == kMessageGoodbye);
         FUZZ_CHECK(text.starts_with(kSsdpReplyStart) == (record.nType == kMessageReply));
         CheckRecordTexts(record, text, kSender);
-        // The address is the sender's or a device's address in canonical dotted-quad form.
+        // The address is the sender's or a neighbour's on this host's networks, in canonical
+        // dotted-quad form.
         const std::string_view ip(record.szIP);
-        FUZZ_CHECK(ip == kSender || IsDeviceAddressText(ip));
+        FUZZ_CHECK(ip == kSender || (IsDeviceAddressText(ip) && NeighbourNetwork(ip, kAttached)));
         // The identity ends at "::".
         FUZZ_CHECK(std::string_view(record.szId).find(kSsdpUuidEnd) == std::string_view::npos);
         // The SERVER tail ends with its line (the OS version, up to a comma, may run on).
@@ -94,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string padded(message, size);
     padded.append("\0USN: uuid:x::rootdevice\r\n", 26);
     DeviceRecord again;
-    FUZZ_CHECK(ReadSsdpMessage(padded.data(), padded.size(), kSender, again) == result);
+    FUZZ_CHECK(ReadSsdpMessage(padded.data(), padded.size(), kSender, kAttached, again) == result);
     FUZZ_CHECK(SameRecord(record, again));
 
     // LF-only line ends and header names in another case are read alike: the same kind of
@@ -102,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& variant :
          {WithoutCarriageReturns(text), WithLowerCaseHeaderNames(text)}) {
         DeviceRecord other;
-        FUZZ_CHECK(ReadSsdpMessage(variant.data(), variant.size(), kSender, other) == result);
+        FUZZ_CHECK(ReadSsdpMessage(variant.data(), variant.size(), kSender, kAttached, other) ==
+                   result);
         FUZZ_CHECK(std::string_view(other.szIP) == std::string_view(record.szIP));
     }
     return 0;

@@ -27,7 +27,7 @@ std::string LocationLine(const SimulatedDevice& device, DeviceFault fault) {
     if (fault == DeviceFault::kNoLocation) {
         return {};
     }
-    std::string url = "http://" + device.address;
+    std::string url = "http://" + (device.location.empty() ? device.address : device.location);
     if (fault != DeviceFault::kLocationNoPort) {
         url += ":" + std::to_string(device.webPort);
     }

@@ -7,10 +7,11 @@
 namespace {
 
 bool SetField(SimulatedDevice& device, std::string_view key, std::string_view value) {
-    std::string* const texts[] = {&device.address, &device.id,       &device.host, &device.vendor,
-                                  &device.product, &device.firmware, &device.extra};
-    constexpr std::string_view kKeys[] = {"address", "id",       "host", "vendor",
-                                          "product", "firmware", "extra"};
+    std::string* const texts[] = {&device.address, &device.id,      &device.host,
+                                  &device.vendor,  &device.product, &device.firmware,
+                                  &device.extra,   &device.location};
+    constexpr std::string_view kKeys[] = {"address", "id",       "host",  "vendor",
+                                          "product", "firmware", "extra", "location"};
     for (std::size_t i = 0; i < std::size(kKeys); ++i) {
         if (key == kKeys[i]) {
             texts[i]->assign(value);

@@ -15,9 +15,13 @@ struct SimulatedDevice {
     std::string firmware = "2.1";  // OS version behind the firmware token of SERVER
     std::string extra;
     int webPort = 80;  // port of the LOCATION URL
+    // The host of the LOCATION URL; empty: address. Another host's address plays a host that
+    // names devices other than itself.
+    std::string location;
 };
 
-// "key=value key=value ...": address, id, host, vendor, product, firmware, extra, port.
+// "key=value key=value ...": address, id, host, vendor, product, firmware, extra, port,
+// location.
 // False with error set for an unknown key, a pair without "=", or a device without address.
 bool ParseDeviceLine(std::string_view line, SimulatedDevice& device, std::string& error);
 

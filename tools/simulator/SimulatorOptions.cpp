@@ -143,8 +143,9 @@ bool ParseValueOption(std::string_view name, std::string_view value, SimulatorOp
 
 std::string Usage() {
     return R"(lumisca-devsim: plays devices on a test LAN (run it inside a test namespace only).
-  --device "address=A id=I host=H vendor=V product=P firmware=F extra=E port=N"
-                          one device (repeatable); address is required
+  --device "address=A id=I host=H vendor=V product=P firmware=F extra=E port=N location=L"
+                          one device (repeatable); address is required; location: the
+                          host of its LOCATION URL when it names another (default A)
   --devices FILE          one device per line, the same key=value items
   --duration SECONDS      run time bound (default 10, at most 3600)
   --answer broadcast|ssdp|both|none   what to answer (default both); what is sent to one

@@ -11,6 +11,8 @@
 
 namespace {
 
+const AttachedNetworks kAttached = {{0xC6120001, 0xFFFF0000}};  // 198.18.0.1/16
+
 SimulatedDevice TypicalDevice() {
     SimulatedDevice device;
     device.address = "198.18.1.10";
@@ -40,7 +42,7 @@ void BM_ReadSsdpReply(benchmark::State& state) {
     DeviceRecord record;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            ReadSsdpMessage(reply.data(), reply.size(), "198.18.1.10", record));
+            ReadSsdpMessage(reply.data(), reply.size(), "198.18.1.10", kAttached, record));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
@@ -53,7 +55,7 @@ void BM_ReadSsdpAlive(benchmark::State& state) {
     DeviceRecord record;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            ReadSsdpMessage(alive.data(), alive.size(), "198.18.1.10", record));
+            ReadSsdpMessage(alive.data(), alive.size(), "198.18.1.10", kAttached, record));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());

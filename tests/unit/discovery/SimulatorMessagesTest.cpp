@@ -10,6 +10,8 @@
 
 namespace {
 
+const AttachedNetworks kAttached = {{0xC6120001, 0xFFFF0000}};  // 198.18.0.1/16
+
 SimulatedDevice Device() {
     SimulatedDevice device;
     std::string error;
@@ -40,10 +42,10 @@ TEST(SimulatorMessages, SizedSsdpReplyNeedsItsLastByte) {
     const std::string reply = BuildSizedSsdpReply(Device(), 1024);
     ASSERT_EQ(reply.size(), 1024u);
     DeviceRecord record;
-    ASSERT_EQ(ReadSsdpMessage(reply.data(), reply.size(), "198.18.1.10", record),
+    ASSERT_EQ(ReadSsdpMessage(reply.data(), reply.size(), "198.18.1.10", kAttached, record),
               SsdpMessageResult::kDevice);
     EXPECT_EQ(RecordText(record.szId), "A1");
-    EXPECT_EQ(ReadSsdpMessage(reply.data(), reply.size() - 1, "198.18.1.10", record),
+    EXPECT_EQ(ReadSsdpMessage(reply.data(), reply.size() - 1, "198.18.1.10", kAttached, record),
               SsdpMessageResult::kMalformed);
     EXPECT_EQ(BuildSsdpReply(Device(), DeviceFault::kSize1025).size(), 1025u);
 }
@@ -51,25 +53,28 @@ TEST(SimulatorMessages, SizedSsdpReplyNeedsItsLastByte) {
 TEST(SimulatorMessages, SsdpFaults) {
     DeviceRecord record;
     const std::string good = BuildSsdpReply(Device(), DeviceFault::kNone);
-    ASSERT_EQ(ReadSsdpMessage(good.data(), good.size(), "x", record), SsdpMessageResult::kDevice);
+    ASSERT_EQ(ReadSsdpMessage(good.data(), good.size(), "x", kAttached, record),
+              SsdpMessageResult::kDevice);
     EXPECT_EQ(RecordText(record.szIP), "198.18.1.10");
     EXPECT_EQ(RecordText(record.szExtra), "1.05");
     const std::string noLocation = BuildSsdpReply(Device(), DeviceFault::kNoLocation);
-    ASSERT_EQ(ReadSsdpMessage(noLocation.data(), noLocation.size(), "198.18.9.9", record),
-              SsdpMessageResult::kDevice);
+    ASSERT_EQ(
+        ReadSsdpMessage(noLocation.data(), noLocation.size(), "198.18.9.9", kAttached, record),
+        SsdpMessageResult::kDevice);
     EXPECT_EQ(RecordText(record.szIP), "198.18.9.9");
     const std::string noPort = BuildSsdpReply(Device(), DeviceFault::kLocationNoPort);
-    ASSERT_EQ(ReadSsdpMessage(noPort.data(), noPort.size(), "x", record),
+    ASSERT_EQ(ReadSsdpMessage(noPort.data(), noPort.size(), "x", kAttached, record),
               SsdpMessageResult::kDevice);
     EXPECT_EQ(RecordText(record.szIP), "198.18.1.10");
     const std::string noFirmware = BuildSsdpReply(Device(), DeviceFault::kServerNoFirmware);
-    EXPECT_EQ(ReadSsdpMessage(noFirmware.data(), noFirmware.size(), "x", record),
+    EXPECT_EQ(ReadSsdpMessage(noFirmware.data(), noFirmware.size(), "x", kAttached, record),
               SsdpMessageResult::kForeign);
     const std::string noRoot = BuildSsdpNotify(Device(), true, {}, DeviceFault::kNoRootDevice);
-    EXPECT_EQ(ReadSsdpMessage(noRoot.data(), noRoot.size(), "x", record),
+    EXPECT_EQ(ReadSsdpMessage(noRoot.data(), noRoot.size(), "x", kAttached, record),
               SsdpMessageResult::kForeign);
     const std::string tab = BuildSsdpNotify(Device(), false, {"\t", ""}, DeviceFault::kNone);
-    ASSERT_EQ(ReadSsdpMessage(tab.data(), tab.size(), "x", record), SsdpMessageResult::kDevice);
+    ASSERT_EQ(ReadSsdpMessage(tab.data(), tab.size(), "x", kAttached, record),
+              SsdpMessageResult::kDevice);
     EXPECT_EQ(record.nType, kMessageGoodbye);
 }
 

@@ -29,6 +29,11 @@ const std::string kUsn = "USN: uuid:abc-1::upnp:rootdevice";
 const std::string kNotify = "NOTIFY * HTTP/1.1";
 const std::string kNt = "NT: upnp:rootdevice";
 const char* const kSender = "198.18.1.10";
+// The networks of this host: the sender's, and those of the LOCATION hosts the cases name.
+const AttachedNetworks kAttached = {{0xC6120001, 0xFFFF0000},   // 198.18.0.1/16
+                                    {0xC0A80101, 0xFFFFFF00},   // 192.168.1.1/24
+                                    {0x0A000002, 0xFF000000},   // 10.0.0.2/8
+                                    {0xDFFFFF01, 0xFFFFFF00}};  // 223.255.255.1/24
 
 std::string Reply(const std::string& server = kServer) {
     return Message({kStatus, kLocation, server, kSt, kUsn});
@@ -169,7 +174,7 @@ TEST_P(SsdpTable, ReadsTheMessage) {
     const auto bytes = std::make_unique<char[]>(c.text.size());
     std::copy(c.text.begin(), c.text.end(), bytes.get());
     DeviceRecord record;
-    ASSERT_EQ(ReadSsdpMessage(bytes.get(), c.text.size(), kSender, record), c.result);
+    ASSERT_EQ(ReadSsdpMessage(bytes.get(), c.text.size(), kSender, kAttached, record), c.result);
     if (c.result != SsdpMessageResult::kDevice) {
         EXPECT_TRUE(RecordText(record.szId).empty());
         EXPECT_TRUE(RecordText(record.szIP).empty());
@@ -199,7 +204,7 @@ TEST_P(LocationHost, TakesOnlyACanonicalDeviceAddress) {
     const std::string text = Message(
         {kStatus, std::string("LOCATION: http://") + GetParam().host + ":80/d.xml", kServer, kUsn});
     DeviceRecord record;
-    ASSERT_EQ(ReadSsdpMessage(text.data(), text.size(), kSender, record),
+    ASSERT_EQ(ReadSsdpMessage(text.data(), text.size(), kSender, kAttached, record),
               SsdpMessageResult::kDevice);
     EXPECT_EQ(RecordText(record.szIP), GetParam().ip) << GetParam().host;
 }
@@ -216,6 +221,43 @@ INSTANTIATE_TEST_SUITE_P(
                       HostCase{"256.1.1.1", kSender}, HostCase{"1.2.3.4 ", kSender},
                       HostCase{" 1.2.3.4", kSender}, HostCase{"[::1]", kSender},
                       HostCase{"user@198.18.1.28", kSender}, HostCase{"", kSender}));
+
+// Anyone can name any address in LOCATION: only a neighbour's on one of this host's networks is
+// taken. This host, an address off its networks, and a network's own or broadcast address
+// leave the sender's address, as a message without LOCATION does.
+class NeighbourLocation : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(NeighbourLocation, TakesOnlyANeighbourOnTheNetworks) {
+    const AttachedNetworks attached = {{0xC6120001, 0xFFFF0000},   // 198.18.0.1/16
+                                       {0xC6130001, 0xFFFFE000}};  // 198.19.0.1/19
+    const std::string text = Message(
+        {kStatus, std::string("LOCATION: http://") + GetParam().host + ":80/d.xml", kServer, kUsn});
+    DeviceRecord record;
+    ASSERT_EQ(ReadSsdpMessage(text.data(), text.size(), kSender, attached, record),
+              SsdpMessageResult::kDevice);
+    EXPECT_EQ(RecordText(record.szIP), GetParam().ip) << GetParam().host;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, NeighbourLocation,
+    ::testing::Values(HostCase{"198.18.1.28", "198.18.1.28"}, HostCase{"198.19.5.5", "198.19.5.5"},
+                      HostCase{"198.18.0.255", "198.18.0.255"},  // a host of the /16
+                      HostCase{"198.19.200.7", kSender},         // off both networks
+                      HostCase{"198.18.0.1", kSender},           // this host
+                      HostCase{"198.19.0.1", kSender},           // this host, the other network
+                      HostCase{"198.18.0.0", kSender},           // a network's own address
+                      HostCase{"198.18.255.255", kSender},       // its broadcast address
+                      HostCase{"198.19.31.255", kSender}, HostCase{"198.19.0.0", kSender},
+                      HostCase{"10.0.0.1", kSender}, HostCase{kSender, kSender}));
+
+// Without any network of this host known, LOCATION never names another host.
+TEST(SsdpMessageReader, NoNetworksKeepTheSender) {
+    const std::string text = Reply();
+    DeviceRecord record;
+    ASSERT_EQ(ReadSsdpMessage(text.data(), text.size(), kSender, {}, record),
+              SsdpMessageResult::kDevice);
+    EXPECT_EQ(RecordText(record.szIP), kSender);
+}
 
 // Header names in any case and LF-only line ends read exactly like the upper-case CR LF form.
 TEST(SsdpMessageReader, HeaderCaseAndLineEndsDoNotMatter) {
@@ -240,11 +282,11 @@ TEST(SsdpMessageReader, HeaderCaseAndLineEndsDoNotMatter) {
     };
     DeviceRecord expected;
     const std::string reply = Reply();
-    ASSERT_EQ(ReadSsdpMessage(reply.data(), reply.size(), kSender, expected),
+    ASSERT_EQ(ReadSsdpMessage(reply.data(), reply.size(), kSender, kAttached, expected),
               SsdpMessageResult::kDevice);
     for (const auto& [name, text] : variants) {
         DeviceRecord record;
-        ASSERT_EQ(ReadSsdpMessage(text.data(), text.size(), kSender, record),
+        ASSERT_EQ(ReadSsdpMessage(text.data(), text.size(), kSender, kAttached, record),
                   SsdpMessageResult::kDevice)
             << name;
         EXPECT_TRUE(SameDevice(record, expected))
@@ -255,7 +297,7 @@ TEST(SsdpMessageReader, HeaderCaseAndLineEndsDoNotMatter) {
         lfOnly(Message({kNotify, "Location: http://192.168.1.20:8080/desc.xml", kNt,
                         "nts: ssdp:alive", kServer, kUsn}));
     DeviceRecord record;
-    ASSERT_EQ(ReadSsdpMessage(alive.data(), alive.size(), kSender, record),
+    ASSERT_EQ(ReadSsdpMessage(alive.data(), alive.size(), kSender, kAttached, record),
               SsdpMessageResult::kDevice);
     EXPECT_EQ(record.nType, kMessageAlive);
     EXPECT_EQ(RecordText(record.szIP), "192.168.1.20");
@@ -266,11 +308,11 @@ TEST(SsdpMessageReader, HeaderCaseAndLineEndsDoNotMatter) {
 TEST(SsdpMessageReader, HeaderNamesCountOnlyAtALinesStart) {
     const std::string text = Message({kStatus, "X-LOCATION: http://10.9.9.9:80/", kServer, kUsn});
     DeviceRecord record;
-    ASSERT_EQ(ReadSsdpMessage(text.data(), text.size(), kSender, record),
+    ASSERT_EQ(ReadSsdpMessage(text.data(), text.size(), kSender, kAttached, record),
               SsdpMessageResult::kDevice);
     EXPECT_EQ(RecordText(record.szIP), kSender);
     const std::string noUsn = Message({kStatus, kLocation, kServer, "X-USN: uuid:abc-1::x"});
-    EXPECT_EQ(ReadSsdpMessage(noUsn.data(), noUsn.size(), kSender, record),
+    EXPECT_EQ(ReadSsdpMessage(noUsn.data(), noUsn.size(), kSender, kAttached, record),
               SsdpMessageResult::kMalformed);
 }
 
@@ -286,7 +328,8 @@ TEST(SsdpMessageReader, EveryPrefixStaysInsideItsBytes) {
         const auto bytes = std::make_unique<char[]>(size + 1);
         std::copy(text.begin(), text.begin() + static_cast<long>(size), bytes.get());
         DeviceRecord record;
-        EXPECT_EQ(ReadSsdpMessage(bytes.get(), size, kSender, record) == SsdpMessageResult::kDevice,
+        EXPECT_EQ(ReadSsdpMessage(bytes.get(), size, kSender, kAttached, record) ==
+                      SsdpMessageResult::kDevice,
                   size >= needed)
             << size;
     }
@@ -306,7 +349,7 @@ TEST(SsdpMessageReader, BinaryDataWithoutZeroByte) {
         std::copy(markers.begin(),
                   markers.begin() + static_cast<long>(std::min(size, markers.size())), bytes.get());
         DeviceRecord record;
-        ReadSsdpMessage(bytes.get(), size, kSender, record);
+        ReadSsdpMessage(bytes.get(), size, kSender, kAttached, record);
         EXPECT_EQ(record.szId[31], 0);
     }
 }

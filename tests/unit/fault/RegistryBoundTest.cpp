@@ -4,6 +4,7 @@
 // devices already listed keep being updated and removed as before.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "discovery/DeviceHandOver.h"
@@ -66,6 +67,10 @@ TEST(RegistryBound, OneSenderCannotFillTheRegistry) {
     registry.Clear();
     SetFoundDeviceHandler(DispatchFoundDevice);
     CSearchDeviceMulticastThread worker;
+    // The made-up devices lie on a network of this host, so that their addresses are taken.
+    worker.SetAttachedNetworks(std::make_shared<const AttachedNetworks>(
+        AttachedNetworks{{0xC6120001, 0xFFFF0000},     // 198.18.0.1/16
+                         {0x0AFFFF01, 0xFF000000}}));  // 10.255.255.1/8
     const auto reply = [](const std::string& location, const std::string& id) {
         return "HTTP/1.1 200 OK\r\nLOCATION: http://" + location +
                ":80/d.xml\r\nSERVER: VEXA/2.1, UPnP/1.0, KAVEM/nas/P1\r\nUSN: uuid:" + id +
