@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Small files of this user's own that another user must neither read nor plant: kept in a
@@ -31,3 +32,20 @@ bool WritePrivateFile(const std::string& path, const std::string& contents);
 
 // Removes path (a file or a link, never what a link points to); true when it is gone.
 bool RemovePrivateFile(const std::string& path);
+
+// An exclusive lock on the file at path (made with mode 0600 when missing, never through a
+// link), held while the object lives and waited for while another holds it, so that the
+// writers of one private file take their turns. Locked() is false when path could not be
+// opened as a regular file of this user, or not locked.
+class CPrivateFileLock {
+public:
+    explicit CPrivateFileLock(const std::string& path);
+    ~CPrivateFileLock();
+    CPrivateFileLock(const CPrivateFileLock&) = delete;
+    CPrivateFileLock& operator=(const CPrivateFileLock&) = delete;
+    bool Locked() const { return locked; }
+
+private:
+    std::intptr_t handle;  // the system's handle of the open lock file
+    bool locked = false;
+};

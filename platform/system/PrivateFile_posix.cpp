@@ -2,6 +2,7 @@
 #include "platform/system/PrivateFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,4 +136,25 @@ bool WritePrivateFile(const std::string& path, const std::string& contents) {
 
 bool RemovePrivateFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+CPrivateFileLock::CPrivateFileLock(const std::string& path)
+    : handle(
+          ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kFileMode)) {
+    const int fd = static_cast<int>(handle);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid()) {
+        return;
+    }
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    locked = result == 0;
+}
+
+CPrivateFileLock::~CPrivateFileLock() {
+    if (handle >= 0) {
+        ::close(static_cast<int>(handle));  // closing lets the lock go
+    }
 }

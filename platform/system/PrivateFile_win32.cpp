@@ -13,6 +13,9 @@
 
 namespace {
 
+// A lock file holds nothing.
+constexpr std::size_t kLockFileBytes = 0;
+
 // An existing folder that is no link (junction or symbolic link) and has a trusted owner;
 // made (one level) when missing.
 bool EnsurePrivateFolder(const std::string& path) {
@@ -139,4 +142,23 @@ bool RemovePrivateFile(const std::string& path) {
     // A link to a folder is a folder entry of its own: removed as one, never its target.
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
            (error == ERROR_ACCESS_DENIED && RemoveDirectoryW(wide.c_str()));
+}
+
+CPrivateFileLock::CPrivateFileLock(const std::string& path)
+    : handle(reinterpret_cast<std::intptr_t>(CreateFileW(
+          ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr))) {
+    const HANDLE file = reinterpret_cast<HANDLE>(handle);
+    if (file == INVALID_HANDLE_VALUE || !IsUsableFile(file, kLockFileBytes)) {
+        return;
+    }
+    OVERLAPPED whole{};
+    locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole) != 0;
+}
+
+CPrivateFileLock::~CPrivateFileLock() {
+    const HANDLE file = reinterpret_cast<HANDLE>(handle);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);  // closing lets the lock go
+    }
 }

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Private files on every system: written whole and read back, missing, too large, a folder in
-// the file's place, removal.
+// the file's place, removal, the writers' lock.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/system/PrivateFile.h"
 
@@ -64,6 +68,30 @@ TEST_F(PrivateFileTest, RemovedAndGoneWhenMissing) {
     EXPECT_TRUE(RemovePrivateFile(path));
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(RemovePrivateFile(path));
+}
+
+// Writers take the lock in turns: a second one waits until the first lets it go.
+TEST_F(PrivateFileTest, TheLockIsHeldByOneAtATime) {
+    const std::string lockPath = path + ".lock";
+    auto first = std::make_unique<CPrivateFileLock>(lockPath);
+    ASSERT_TRUE(first->Locked());
+    std::atomic<bool> secondLocked{false};
+    std::thread second([&] {
+        const CPrivateFileLock lock(lockPath);
+        secondLocked = lock.Locked();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(secondLocked) << "the second took the lock while the first held it";
+    first.reset();
+    second.join();
+    EXPECT_TRUE(secondLocked);
+    EXPECT_TRUE(fs::is_regular_file(lockPath));
+}
+
+TEST_F(PrivateFileTest, AFolderInTheLocksPlaceLocksNothing) {
+    fs::create_directory(path + ".lock");
+    const CPrivateFileLock lock(path + ".lock");
+    EXPECT_FALSE(lock.Locked());
 }
 
 TEST_F(PrivateFileTest, CacheFolderIsMadeAndRefusesNamesWithSeparators) {
