@@ -126,6 +126,9 @@ bool CDeviceSimulator::Start(std::string& error) {
     if (!options.sendKind.empty() && !SendOneShot(error)) {
         return false;
     }
+    if (options.cycles > 0 && !Cycle(error)) {
+        return false;
+    }
     if (options.aliveOnStart) {
         Announce(true);
     }
@@ -277,6 +280,33 @@ bool CDeviceSimulator::SendOneShot(std::string& error) {
     } else {
         error = "unknown --send kind " + options.sendKind;
         return false;
+    }
+    return true;
+}
+
+bool CDeviceSimulator::Cycle(std::string& error) {
+    Udp::endpoint to(ip::make_address_v4(kSsdpGroupAddress), kSsdpPort);
+    if (!options.target.empty() && !ParseTarget(options.target, to)) {
+        error = "bad --to " + options.target;
+        return false;
+    }
+    DeviceSockets& first = devices.front();
+    boost::system::error_code ec;
+    const ip::address_v4 named = ip::make_address_v4(
+        first.device.location.empty() ? first.device.address : first.device.location, ec);
+    if (ec) {
+        error = "bad location " + first.device.location;
+        return false;
+    }
+    for (int i = 0; i < options.cycles; ++i) {
+        SimulatedDevice made = first.device;
+        made.id += "-" + std::to_string(i);
+        made.location = ip::address_v4(named.to_uint() + static_cast<unsigned>(i)).to_string();
+        // The good-bye without LOCATION, as UPnP devices send it.
+        SendNow(*first.ssdp, BuildSsdpNotify(made, true, options.nts, NextFault()), to,
+                counters.announcementsSent);
+        SendNow(*first.ssdp, BuildSsdpNotify(made, false, options.nts, DeviceFault::kNoLocation),
+                to, counters.announcementsSent);
     }
     return true;
 }

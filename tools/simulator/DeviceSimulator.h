@@ -74,6 +74,7 @@ private:
                  long& counter);
     void Announce(bool alive);
     bool SendOneShot(std::string& error);
+    bool Cycle(std::string& error);
     void WaitForSignal();
     void Stop();
     void WriteCounters() const;

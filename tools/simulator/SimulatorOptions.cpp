@@ -115,6 +115,8 @@ constexpr ValueOption kValueOptions[] = {
          options.target.assign(value);
          return true;
      }},
+    {"--cycle", [](std::string_view value, SimulatorOptions& options,
+                   std::string&) { return ParseNumber(value, options.cycles, 1, 100000); }},
     {"--flood",
      [](std::string_view value, SimulatorOptions& options, std::string&) {
          return ParseNumber(value, options.floodCount, 1L, 100000000L);
@@ -167,6 +169,10 @@ std::string Usage() {
   --group ADDRESS         also answer M-SEARCH sent to this multicast group (repeatable)
   --send KIND --to ADDRESS:PORT       send one datagram from the first device at start:
                           broadcast, ssdp, alive, byebye (with --fault applied)
+  --cycle N               at start, N times ssdp:alive then ssdp:byebye from the first
+                          device (to the group, or --to ADDRESS:PORT), the i-th pair with
+                          identity ID-i and LOCATION host i addresses past its location
+                          (the byebye without LOCATION)
   --flood N --rate R --to ADDRESS:PORT   send N broadcast (--send broadcast, default) or ssdp
                           replies at R per second, identities id-0 ... id-(N-1), then exit
   --flood-start MS        begin the flood at this wall-clock time (milliseconds since the
