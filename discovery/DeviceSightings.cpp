@@ -90,23 +90,33 @@ void CDeviceSightings::SetAskedAddresses(std::vector<std::uint32_t> addresses) {
 
 void CDeviceSightings::Note(const DeviceRecord& record, const ReplySource& source,
                             SightingClock::time_point when) {
-    const RememberedDevice device = FromRecord(record, RememberedSeconds(when));
+    RememberedDevice device = FromRecord(record, RememberedSeconds(when));
+    device.heardAtMs = RememberedMilliseconds(when);
+    // Without a sender, the record's own address counts as its sender (as in the registry).
+    const bool own = source.sender.empty() || source.sender == device.address;
     HeardBy heard{source.kind, std::string(source.localAddress)};
     std::lock_guard guard(lock);
     auto found = sightings.find(device.address);
     if (found == sightings.end()) {
-        if (sightings.size() >= kMaxSightings) {
+        if (sightings.size() >= kMaxSightings || (!own && !MayName(std::string(source.sender)))) {
             return;
         }
         found = sightings.emplace(device.address, DeviceSighting{}).first;
         found->second.device = device;
     }
     DeviceSighting& sighting = found->second;
+    if (sighting.ownAnswer && !own) {
+        return;
+    }
+    const bool takeOver = own && !sighting.ownAnswer;
+    sighting.ownAnswer = own;
     RefreshRememberedDevice(sighting.device, device);
-    if (sighting.heardBy.empty()) {
+    if (sighting.heardBy.empty() || takeOver) {
         sighting.record = record;
-        sighting.firstHeard = when;
-        lastArrival = std::max(lastArrival, when);
+        if (sighting.heardBy.empty()) {
+            sighting.firstHeard = when;
+            lastArrival = std::max(lastArrival, when);
+        }
     } else {
         sighting.record = MergeRecord(sighting.record, record);
     }
@@ -118,6 +128,15 @@ void CDeviceSightings::Note(const DeviceRecord& record, const ReplySource& sourc
     sighting.askedDirectly = sighting.askedDirectly || WasAsked(askedAddresses, device.address);
 }
 
+bool CDeviceSightings::MayName(const std::string& sender) {
+    std::size_t& named = namedBySender[sender];
+    if (named >= CDeviceRegistry::kMaxDevicesPerSource) {
+        return false;
+    }
+    ++named;
+    return true;
+}
+
 void CDeviceSightings::Remember(const std::vector<RememberedDevice>& devices) {
     std::lock_guard guard(lock);
     for (const RememberedDevice& device : devices) {
@@ -126,6 +145,7 @@ void CDeviceSightings::Remember(const std::vector<RememberedDevice>& devices) {
             if (added) {
                 entry->second.device = device;
                 entry->second.record = ToRecord(device);
+                entry->second.ownAnswer = true;  // only own answers are remembered
             }
         }
     }
@@ -148,12 +168,13 @@ std::vector<std::optional<DeviceSighting>> CDeviceSightings::FindAll(
     return found;
 }
 
-std::vector<RememberedDevice> CDeviceSightings::Devices() const {
+std::vector<RememberedDevice> CDeviceSightings::OwnAnswers() const {
     std::lock_guard guard(lock);
     std::vector<RememberedDevice> devices;
-    devices.reserve(sightings.size());
     for (const auto& [address, sighting] : sightings) {
-        devices.push_back(sighting.device);
+        if (sighting.ownAnswer && !sighting.heardBy.empty()) {
+            devices.push_back(sighting.device);
+        }
     }
     return devices;
 }
@@ -166,5 +187,6 @@ SightingClock::time_point CDeviceSightings::LastArrival() const {
 void CDeviceSightings::Forget() {
     std::lock_guard guard(lock);
     sightings.clear();
+    namedBySender.clear();
     lastArrival = {};
 }

@@ -39,6 +39,9 @@ struct DeviceSighting {
     DeviceRecord record{};
     std::vector<HeardBy> heardBy;  // each once, in HeardBy's order; empty for one not heard yet
     bool askedDirectly = false;    // heard while its address was asked directly
+    // It answered for its own address (or was remembered so): from then on only its own
+    // datagrams change what is noted of it, and only such a device is remembered.
+    bool ownAnswer = false;
     SightingClock::time_point firstHeard{}, lastHeard{};  // in this run
 };
 
@@ -57,7 +60,10 @@ public:
     // Addresses asked directly in the present search: their answers count as "asked directly"
     // too.
     void SetAskedAddresses(std::vector<std::uint32_t> addresses);
-    // A record the registry took, heard at when by source's search.
+    // A record the registry took, heard at when by source's search. A device's own answer
+    // replaces what other senders said of it; theirs never change its own. One sender notes
+    // at most CDeviceRegistry::kMaxDevicesPerSource addresses other than its own in a run, so
+    // that announcing and saying good-bye in turn cannot fill the sightings.
     void Note(const DeviceRecord& record, const ReplySource& source,
               SightingClock::time_point when = SightingClock::now());
     // Entries from the remembered-devices file, not heard yet in this run.
@@ -67,7 +73,9 @@ public:
     // Find for each address, under one hold of the lock.
     std::vector<std::optional<DeviceSighting>> FindAll(
         const std::vector<std::string>& addresses) const;
-    std::vector<RememberedDevice> Devices() const;
+    // The devices that answered for their own address in this run, as the remembered-devices
+    // file keeps them (without their network).
+    std::vector<RememberedDevice> OwnAnswers() const;
     void Forget();
 
     // When the latest address not heard before in this run was first heard; the epoch while
@@ -80,9 +88,14 @@ public:
         CDeviceRegistry::kMaxDevices + kMaxRememberedDevices;
 
 private:
+    // Under the lock: counts one more address named by sender, unless it has named its share.
+    bool MayName(const std::string& sender);
+
     mutable CShortLock lock;
     std::vector<std::uint32_t> askedAddresses;  // sorted
     std::unordered_map<std::string, DeviceSighting> sightings;
+    // How many addresses other than its own each sender has noted in this run.
+    std::unordered_map<std::string, std::size_t> namedBySender;
     SightingClock::time_point lastArrival{};
 };
 

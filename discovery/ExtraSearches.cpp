@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "discovery/ExtraSearches.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 
-#include <boost/asio/ip/address_v4.hpp>
-
 #include "discovery/AddressTargets.h"
+#include "discovery/AttachedNetworks.h"
 #include "discovery/DeviceHandOver.h"
 #include "discovery/DeviceSightings.h"
+#include "discovery/Ipv4Text.h"
 #include "discovery/Log.h"
 #include "discovery/RememberedDevices.h"
 #include "discovery/SearchInterfaces.h"
 #include "discovery/UnicastAsking.h"
-#include "platform/system/PrivateFile.h"
+#include "platform/system/LocalInterfaces.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct ExtraSearchState {
     std::vector<std::uint32_t> asked;
     std::string rememberedPath;
     bool pathChosen = false;
-    std::vector<std::uint32_t> remembered;
+    std::vector<RememberedDevice> remembered;
 };
 
 // Touched by the user-interface thread only; never destroyed, like the workers it names.
@@ -44,6 +45,41 @@ const std::string& RememberedPath() {
     return state.rememberedPath;
 }
 
+AttachedNetworks AttachedNetworksNow() {
+    return AttachedNetworksOf(ListLocalInterfaces().interfaces);
+}
+
+// The remembered devices to ask now: those on a network this host is on again.
+std::vector<std::uint32_t> ReachableRemembered(const std::vector<RememberedDevice>& remembered) {
+    const AttachedNetworks attached = AttachedNetworksNow();
+    std::vector<std::uint32_t> addresses;
+    for (const RememberedDevice& device : remembered) {
+        if (IsRememberedDeviceReachable(device, attached)) {
+            addresses.push_back(*ParseDottedQuad(device.address));
+        }
+    }
+    return addresses;
+}
+
+// The devices of this run to remember, each with the network it is on: those that answered
+// for their own address on an attached network, or that the user named.
+std::vector<RememberedDevice> HeardToRemember() {
+    std::vector<std::uint32_t> named = State().asked;
+    std::sort(named.begin(), named.end());
+    const AttachedNetworks attached = AttachedNetworksNow();
+    std::vector<RememberedDevice> devices = CDeviceSightings::GetInstance().OwnAnswers();
+    std::erase_if(devices, [&](RememberedDevice& device) {
+        const std::optional<std::uint32_t> address = ParseDottedQuad(device.address);
+        const bool byUser = address && std::binary_search(named.begin(), named.end(), *address);
+        if (address) {
+            device.network = RememberedNetwork(*address, attached, byUser,
+                                               byUser ? RouteSourceAddress(*address) : 0);
+        }
+        return device.network.empty();
+    });
+    return devices;
+}
+
 }  // namespace
 
 void SetAskedAddresses(std::vector<std::uint32_t> addresses) {
@@ -63,7 +99,8 @@ bool ForgetRememberedDevices() {
     CDeviceSightings::GetInstance().Forget();
     State().remembered.clear();
     const std::string& path = RememberedPath();
-    return path.empty() || RemovePrivateFile(path);
+    return path.empty() || ForgetRememberedDevicesFile(
+                               path, RememberedMilliseconds(std::chrono::system_clock::now()));
 }
 
 void WaitForUnicastAsking() {
@@ -80,14 +117,12 @@ void StartExtraSearches() {
         return;
     }
     bool damaged = false;
-    const std::vector<RememberedDevice> devices = LoadRememberedDevices(path, damaged);
+    RememberedFile file = LoadRememberedDevices(path, damaged);
     if (damaged) {
         WriteLog("Remembered Devices File Ignored : %s  ", path.c_str());
     }
-    CDeviceSightings::GetInstance().Remember(devices);
-    for (const RememberedDevice& device : devices) {
-        State().remembered.push_back(boost::asio::ip::make_address_v4(device.address).to_uint());
-    }
+    CDeviceSightings::GetInstance().Remember(file.devices);
+    State().remembered = std::move(file.devices);
 }
 
 void SendExtraSearches(const std::vector<WorkerEntry>& workers, const BroadcastDatagram& query) {
@@ -96,7 +131,7 @@ void SendExtraSearches(const std::vector<WorkerEntry>& workers, const BroadcastD
     // Remembered devices are asked through the interfaces the searches use only; addresses the
     // user named are asked wherever they are.
     const std::vector<std::uint32_t> remembered =
-        RoutedThroughSearchedInterfaces(State().remembered);
+        RoutedThroughSearchedInterfaces(ReachableRemembered(State().remembered));
     addresses.insert(addresses.end(), remembered.begin(), remembered.end());
     RemoveRepeatedAddresses(addresses);
     sightings.SetAskedAddresses(addresses);
@@ -107,8 +142,8 @@ void StopExtraSearches() {
     Asker().Stop();
     const std::string& path = RememberedPath();
     if (!path.empty() &&
-        !SaveRememberedDevices(path, CDeviceSightings::GetInstance().Devices(),
-                                               RememberedSeconds(std::chrono::system_clock::now()))) {
+        !MergeRememberedDevices(path, HeardToRemember(),
+                                RememberedSeconds(std::chrono::system_clock::now()))) {
         WriteLog("Remembered Devices File Not Written : %s  ", path.c_str());
     }
 }

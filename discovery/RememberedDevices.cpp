@@ -9,15 +9,20 @@
 #include <boost/asio/ip/address_v4.hpp>
 
 #include "discovery/DeviceRecord.h"
+#include "discovery/Ipv4Text.h"
 #include "platform/system/PrivateFile.h"
 
 namespace {
 
-constexpr std::string_view kHeader = "lumisca-remembered-devices 1";
-constexpr std::size_t kFieldCount = 7;
+// Version 1 had no networks: its entries cannot be told to have answered for themselves on a
+// network of this host (it kept whatever was heard), so such a file is not read.
+constexpr std::string_view kHeader = "lumisca-remembered-devices 2";
+constexpr std::string_view kForgottenKey = "forgotten\t";
+constexpr std::size_t kFieldCount = 8;
 constexpr char kEscape = '%';
 constexpr std::string_view kFileName = "remembered-devices";
 constexpr std::string_view kFolderName = "lumisca";
+constexpr std::string_view kLockSuffix = ".lock";
 
 bool NeedsEscape(unsigned char c) {
     return c < 0x20 || c == 0x7F || c == static_cast<unsigned char>(kEscape);
@@ -93,22 +98,65 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
     return fields;
 }
 
+bool ReadNetwork(std::string_view field, std::string& network) {
+    network.assign(field);
+    return ParseNetworkText(field).has_value();
+}
+
 bool ReadLine(std::string_view line, RememberedDevice& device) {
     const std::vector<std::string_view> f = SplitFields(line);
     return f.size() == kFieldCount && ReadAddress(f[0], device.address) &&
-           ReadText(f[1], device.id) && ReadText(f[2], device.hostName) &&
-           ReadText(f[3], device.product) && ReadText(f[4], device.vendor) &&
-           ReadTime(f[5], device.firstSeen) && ReadTime(f[6], device.lastSeen) &&
-           device.firstSeen <= device.lastSeen;
+           ReadNetwork(f[1], device.network) && ReadText(f[2], device.id) &&
+           ReadText(f[3], device.hostName) && ReadText(f[4], device.product) &&
+           ReadText(f[5], device.vendor) && ReadTime(f[6], device.firstSeen) &&
+           ReadTime(f[7], device.lastSeen) && device.firstSeen <= device.lastSeen;
+}
+
+// The line after the header: "forgotten", a tab and a time in milliseconds.
+bool ReadForgotten(std::string_view line, std::int64_t& forgottenAtMs) {
+    return line.starts_with(kForgottenKey) &&
+           ReadTime(line.substr(kForgottenKey.size()), forgottenAtMs);
+}
+
+// Takes the next line (without its line feed) off the front of text; false when none is whole.
+bool TakeLine(std::string_view& text, std::string_view& line) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) {
+        return false;
+    }
+    line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    return true;
+}
+
+bool ParseLines(std::string_view text, RememberedFile& file) {
+    std::string_view line;
+    if (!TakeLine(text, line) || line != kHeader || !TakeLine(text, line) ||
+        !ReadForgotten(line, file.forgottenAtMs)) {
+        return false;
+    }
+    while (!text.empty()) {
+        RememberedDevice device;
+        // Every line ends with a line feed: a file cut anywhere is seen to be cut.
+        if (file.devices.size() >= kMaxRememberedDevices || !TakeLine(text, line) ||
+            !ReadLine(line, device)) {
+            return false;
+        }
+        device.knownBefore = true;
+        file.devices.push_back(std::move(device));
+    }
+    return true;
 }
 
 }  // namespace
 
-std::string FormatRememberedDevices(const std::vector<RememberedDevice>& devices) {
+std::string FormatRememberedDevices(const RememberedFile& file) {
     std::string text(kHeader);
     text += '\n';
-    for (const RememberedDevice& d : devices) {
-        text += d.address;
+    text += kForgottenKey;
+    text += std::to_string(file.forgottenAtMs) + '\n';
+    for (const RememberedDevice& d : file.devices) {
+        text += d.address + '\t' + d.network;
         for (const std::string* field : {&d.id, &d.hostName, &d.product, &d.vendor}) {
             text += '\t';
             AppendEscaped(text, std::string_view(*field).substr(0, kRecordTextSize - 1));
@@ -118,29 +166,21 @@ std::string FormatRememberedDevices(const std::vector<RememberedDevice>& devices
     return text;
 }
 
-bool ParseRememberedDevices(std::string_view text, std::vector<RememberedDevice>& devices) {
-    devices.clear();
-    // Every line ends with a line feed: a file cut anywhere is seen to be cut.
-    if (!text.starts_with(std::string(kHeader) + '\n') || !text.ends_with('\n')) {
+bool ParseRememberedDevices(std::string_view text, RememberedFile& file) {
+    file = {};
+    if (!ParseLines(text, file)) {
+        file = {};
         return false;
-    }
-    text.remove_prefix(kHeader.size() + 1);
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        RememberedDevice device;
-        if (devices.size() >= kMaxRememberedDevices || !ReadLine(text.substr(0, end), device)) {
-            devices.clear();
-            return false;
-        }
-        device.knownBefore = true;
-        devices.push_back(std::move(device));
-        text.remove_prefix(end + 1);
     }
     return true;
 }
 
 std::int64_t RememberedSeconds(std::chrono::system_clock::time_point when) {
     return std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
+}
+
+std::int64_t RememberedMilliseconds(std::chrono::system_clock::time_point when) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
 }
 
 void RefreshRememberedDevice(RememberedDevice& known, const RememberedDevice& heard) {
@@ -183,8 +223,32 @@ std::string RememberedDevicesPath() {
     return folder.empty() ? folder : folder + "/" + std::string(kFileName);
 }
 
-std::vector<RememberedDevice> LoadRememberedDevices(const std::string& path, bool& damaged) {
-    std::vector<RememberedDevice> devices;
+std::string RememberedNetwork(std::uint32_t address, const AttachedNetworks& attached,
+                              bool namedByUser, std::uint32_t routeSource) {
+    if (const std::optional<LocalIPv4> network = NeighbourNetwork(address, attached)) {
+        return NetworkText(*network);
+    }
+    if (!namedByUser || OnAttachedNetwork(address, attached)) {
+        return {};
+    }
+    const auto through = std::find_if(attached.begin(), attached.end(), [&](const LocalIPv4& l) {
+        return routeSource != 0 && l.address == routeSource;
+    });
+    return through == attached.end() ? std::string() : NetworkText(*through);
+}
+
+bool IsRememberedDeviceReachable(const RememberedDevice& device, const AttachedNetworks& attached) {
+    const std::optional<LocalIPv4> network = ParseNetworkText(device.network);
+    const std::optional<std::uint32_t> address = ParseDottedQuad(device.address);
+    if (!network || !address || !IsAttachedNetwork(*network, attached)) {
+        return false;
+    }
+    return NeighbourNetwork(*address, attached).has_value() ||
+           !OnAttachedNetwork(*address, attached);
+}
+
+RememberedFile LoadRememberedDevices(const std::string& path, bool& damaged) {
+    RememberedFile file;
     std::string text;
     damaged = false;
     switch (ReadPrivateFile(path, kMaxRememberedFileBytes, text)) {
@@ -194,14 +258,39 @@ std::vector<RememberedDevice> LoadRememberedDevices(const std::string& path, boo
             damaged = true;
             break;
         case PrivateFileRead::kRead:
-            damaged = !ParseRememberedDevices(text, devices);
+            damaged = !ParseRememberedDevices(text, file);
             break;
     }
-    return devices;
+    return file;
 }
 
-bool SaveRememberedDevices(const std::string& path, std::vector<RememberedDevice> devices,
-                           std::int64_t now) {
-    BoundRememberedDevices(devices, now);
-    return !path.empty() && WritePrivateFile(path, FormatRememberedDevices(devices));
+bool SaveRememberedDevices(const std::string& path, RememberedFile file, std::int64_t now) {
+    BoundRememberedDevices(file.devices, now);
+    return !path.empty() && WritePrivateFile(path, FormatRememberedDevices(file));
+}
+
+bool MergeRememberedDevices(const std::string& path, const std::vector<RememberedDevice>& heard,
+                            std::int64_t now) {
+    const CPrivateFileLock lock(path + std::string(kLockSuffix));
+    if (path.empty() || !lock.Locked()) {
+        return false;
+    }
+    bool damaged = false;
+    RememberedFile file = LoadRememberedDevices(path, damaged);
+    for (const RememberedDevice& device : heard) {
+        if (device.heardAtMs > file.forgottenAtMs) {
+            NoteRememberedDevice(file.devices, device);
+        }
+    }
+    return SaveRememberedDevices(path, std::move(file), now);
+}
+
+bool ForgetRememberedDevicesFile(const std::string& path, std::int64_t nowMs) {
+    const CPrivateFileLock lock(path + std::string(kLockSuffix));
+    if (path.empty() || !lock.Locked()) {
+        return false;
+    }
+    RememberedFile forgotten;
+    forgotten.forgottenAtMs = nowMs;
+    return SaveRememberedDevices(path, std::move(forgotten), nowMs / 1000);
 }

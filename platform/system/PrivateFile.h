@@ -30,9 +30,6 @@ PrivateFileRead ReadPrivateFile(const std::string& path, std::size_t maxBytes,
 // through. False when any step failed; path is then unchanged.
 bool WritePrivateFile(const std::string& path, const std::string& contents);
 
-// Removes path (a file or a link, never what a link points to); true when it is gone.
-bool RemovePrivateFile(const std::string& path);
-
 // An exclusive lock on the file at path (made with mode 0600 when missing, never through a
 // link), held while the object lives and waited for while another holds it, so that the
 // writers of one private file take their turns. Locked() is false when path could not be

@@ -134,10 +134,6 @@ bool WritePrivateFile(const std::string& path, const std::string& contents) {
     return false;
 }
 
-bool RemovePrivateFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-}
-
 CPrivateFileLock::CPrivateFileLock(const std::string& path)
     : handle(
           ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kFileMode)) {

@@ -133,17 +133,6 @@ bool WritePrivateFile(const std::string& path, const std::string& contents) {
     return false;
 }
 
-bool RemovePrivateFile(const std::string& path) {
-    const std::wstring wide = ToWide(path);
-    if (DeleteFileW(wide.c_str())) {
-        return true;
-    }
-    const DWORD error = GetLastError();
-    // A link to a folder is a folder entry of its own: removed as one, never its target.
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-           (error == ERROR_ACCESS_DENIED && RemoveDirectoryW(wide.c_str()));
-}
-
 CPrivateFileLock::CPrivateFileLock(const std::string& path)
     : handle(reinterpret_cast<std::intptr_t>(CreateFileW(
           ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

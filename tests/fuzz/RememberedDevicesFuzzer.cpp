@@ -3,33 +3,40 @@
 // read into bounded entries that write back to a text which reads the same again.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "discovery/AttachedNetworks.h"
 #include "discovery/DeviceRecord.h"
 #include "discovery/RememberedDevices.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::vector<RememberedDevice> devices;
-    if (!ParseRememberedDevices(text, devices)) {
-        FUZZ_CHECK(devices.empty());
+    RememberedFile file;
+    if (!ParseRememberedDevices(text, file)) {
+        FUZZ_CHECK(file.devices.empty() && file.forgottenAtMs == 0);
         return 0;
     }
-    FUZZ_CHECK(devices.size() <= kMaxRememberedDevices);
-    for (const RememberedDevice& d : devices) {
+    FUZZ_CHECK(file.devices.size() <= kMaxRememberedDevices);
+    for (const RememberedDevice& d : file.devices) {
         for (const std::string* field : {&d.id, &d.hostName, &d.product, &d.vendor}) {
             FUZZ_CHECK(field->size() < kRecordTextSize);
         }
         FUZZ_CHECK(d.firstSeen <= d.lastSeen);
+        // The network is one a local address can have: canonical, without host bits.
+        const std::optional<LocalIPv4> network = ParseNetworkText(d.network);
+        FUZZ_CHECK(network && NetworkText(*network) == d.network);
     }
-    std::vector<RememberedDevice> again;
-    FUZZ_CHECK(ParseRememberedDevices(FormatRememberedDevices(devices), again));
-    FUZZ_CHECK(again.size() == devices.size());
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        FUZZ_CHECK(again[i].address == devices[i].address && again[i].id == devices[i].id &&
-                   again[i].hostName == devices[i].hostName &&
-                   again[i].lastSeen == devices[i].lastSeen);
+    RememberedFile again;
+    FUZZ_CHECK(ParseRememberedDevices(FormatRememberedDevices(file), again));
+    FUZZ_CHECK(again.devices.size() == file.devices.size() &&
+               again.forgottenAtMs == file.forgottenAtMs);
+    for (std::size_t i = 0; i < file.devices.size(); ++i) {
+        const RememberedDevice& a = again.devices[i];
+        const RememberedDevice& d = file.devices[i];
+        FUZZ_CHECK(a.address == d.address && a.network == d.network && a.id == d.id &&
+                   a.hostName == d.hostName && a.lastSeen == d.lastSeen);
     }
     return 0;
 }

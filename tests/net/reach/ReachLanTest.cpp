@@ -94,6 +94,7 @@ TEST_F(ReachLan, RememberedDevicesAreAskedDirectlyAndOnlyAnswersAreListed) {
     ASSERT_FALSE(path.empty());
     RememberedDevice far;
     far.address = testlan::DeviceAddress(1);
+    far.network = "198.18.0.0/16";
     far.vendor = "KAVEM";
     far.firstSeen = far.lastSeen = 1000;
     RememberedDevice gone = far;
@@ -102,7 +103,7 @@ TEST_F(ReachLan, RememberedDevicesAreAskedDirectlyAndOnlyAnswersAreListed) {
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
     far.lastSeen = gone.lastSeen = now - 60;
-    ASSERT_TRUE(SaveRememberedDevices(path, {far, gone}, now));
+    ASSERT_TRUE(SaveRememberedDevices(path, {{far, gone}}, now));
     const auto device = StartDevice(1, "far", {"--unicast-only"});
 
     StartDiscovery();
@@ -123,7 +124,7 @@ TEST_F(ReachLan, RememberedDevicesAreAskedDirectlyAndOnlyAnswersAreListed) {
     StopDiscovery();
 
     bool damaged = true;
-    const auto kept = LoadRememberedDevices(path, damaged);
+    const auto kept = LoadRememberedDevices(path, damaged).devices;
     EXPECT_FALSE(damaged);
     ASSERT_EQ(kept.size(), 2u);
     const auto keptFar = std::find_if(kept.begin(), kept.end(), [&](const RememberedDevice& d) {
@@ -145,9 +146,10 @@ TEST_F(ReachLan, ARunRemembersWhatItFound) {
     usleep(300 * 1000);
     StopDiscovery();
     bool damaged = true;
-    const auto kept = LoadRememberedDevices(RememberedDevicesPath(), damaged);
+    const auto kept = LoadRememberedDevices(RememberedDevicesPath(), damaged).devices;
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].address, testlan::DeviceAddress(1));
+    EXPECT_EQ(kept[0].network, "198.18.0.0/16");
     EXPECT_EQ(kept[0].id, "d1");
     EXPECT_FALSE(damaged);
 }

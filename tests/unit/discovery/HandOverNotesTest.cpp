@@ -3,6 +3,7 @@
 // heard each device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -32,6 +33,13 @@ protected:
         CDeviceSightings::GetInstance().Forget();
     }
 };
+
+// How many of addresses the sightings hold.
+std::size_t Noted(const std::vector<std::string>& addresses) {
+    const auto found = CDeviceSightings::GetInstance().FindAll(addresses);
+    return static_cast<std::size_t>(
+        std::count_if(found.begin(), found.end(), [](const auto& s) { return s.has_value(); }));
+}
 
 ReplySource Heard(SearchKind kind, std::string_view localAddress = {}) {
     return {.sender = {}, .kind = kind, .localAddress = localAddress, .port = 1900};
@@ -71,9 +79,11 @@ TEST_F(HandOverNotesTest, AnAddressAskedDirectlyCountsAsAskedDirectlyToo) {
 TEST_F(HandOverNotesTest, WhatTheRegistryRefusedIsNotNoted) {
     const std::string faker = "198.18.9.9";
     constexpr int kFakes = 40;
+    std::vector<std::string> fakes;
     for (int i = 0; i < kFakes; ++i) {
-        const std::string address = "198.18.9." + std::to_string(i + 10);
-        HandFoundDevice(MakeRecord("fake-" + std::to_string(i), address), SourceFor(67, faker));
+        fakes.push_back("198.18.9." + std::to_string(i + 10));
+        HandFoundDevice(MakeRecord("fake-" + std::to_string(i), fakes.back()),
+                        SourceFor(67, faker));
     }
     HandFoundDevice(MakeRecord("other", "198.18.3.10", "ACME"), Heard(SearchKind::kGroup));
     HandFoundDevice(MakeRecord("gone", "198.18.3.11", "KAVEM", "nas", kMessageGoodbye),
@@ -81,9 +91,56 @@ TEST_F(HandOverNotesTest, WhatTheRegistryRefusedIsNotNoted) {
 
     const std::size_t listed = CDeviceRegistry::GetInstance().Snapshot().size();
     EXPECT_EQ(listed, CDeviceRegistry::kMaxDevicesPerSource);
-    EXPECT_EQ(CDeviceSightings::GetInstance().Devices().size(), listed);
+    EXPECT_EQ(Noted(fakes), listed);
     EXPECT_FALSE(CDeviceSightings::GetInstance().Find("198.18.3.10"));
     EXPECT_FALSE(CDeviceSightings::GetInstance().Find("198.18.3.11"));
+}
+
+// One host announces a made-up device and says good-bye, over and over, each time naming
+// another address: every good-bye makes room in the registry for the next, but the sightings
+// take no more from it than its share, and remember none of them.
+TEST_F(HandOverNotesTest, CyclingAnnouncementsNoteNoMoreThanTheSendersShare) {
+    const std::string cycler = "198.18.9.9";
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 300; ++i) {
+        const std::string id = "made-up-" + std::to_string(i);
+        const std::string& address = addresses.emplace_back(
+            "198.18." + std::to_string(3 + i / 250) + "." + std::to_string(i % 250 + 1));
+        HandFoundDevice(MakeRecord(id, address, "KAVEM", "nas", kMessageAlive),
+                        SourceFor(1900, cycler));
+        HandFoundDevice(MakeRecord(id, cycler, "KAVEM", "nas", kMessageGoodbye),
+                        SourceFor(1900, cycler));
+    }
+    EXPECT_TRUE(CDeviceRegistry::GetInstance().Snapshot().empty());
+    EXPECT_EQ(Noted(addresses), CDeviceRegistry::kMaxDevicesPerSource);
+    EXPECT_TRUE(CDeviceSightings::GetInstance().OwnAnswers().empty());
+}
+
+// What a device said for itself changes only with its own datagrams: another host naming its
+// address later (once its row is gone) leaves the sighting as the device gave it. And what
+// another host said of it goes once the device answers for itself.
+TEST_F(HandOverNotesTest, OnlyTheDeviceChangesWhatIsNotedOfIt) {
+    DeviceRecord named = MakeRecord("fake", "198.18.1.20", "KAVEM", "named");
+    SetRecordText(named.szExtra, "planted");
+    HandFoundDevice(named, SourceFor(1900, "198.18.9.9"));
+    ASSERT_TRUE(CDeviceSightings::GetInstance().Find("198.18.1.20"));
+    EXPECT_TRUE(CDeviceSightings::GetInstance().OwnAnswers().empty());
+
+    CDeviceRegistry::GetInstance().Clear();  // the device's own answer takes the row anyway
+    HandFoundDevice(MakeRecord("real", "198.18.1.20", "KAVEM", "real"),
+                    SourceFor(67, "198.18.1.20"));
+    CDeviceRegistry::GetInstance().Clear();  // as a Refresh does: a stranger may name it again
+    HandFoundDevice(named, SourceFor(1900, "198.18.9.9"));
+
+    const auto sighting = CDeviceSightings::GetInstance().Find("198.18.1.20");
+    ASSERT_TRUE(sighting);
+    EXPECT_EQ(RecordText(sighting->record.szId), "real");
+    EXPECT_EQ(RecordText(sighting->record.szHostName), "real");
+    EXPECT_EQ(RecordText(sighting->record.szExtra), "");
+    const auto own = CDeviceSightings::GetInstance().OwnAnswers();
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].id, "real");
+    EXPECT_EQ(own[0].hostName, "real");
 }
 
 // The lock keeps the registry's order only: a worker whose observer is slow to return does not

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Private files on every system: written whole and read back, missing, too large, a folder in
-// the file's place, removal, the writers' lock.
+// the file's place, the writers' lock.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -61,13 +61,6 @@ TEST_F(PrivateFileTest, AFolderInTheFilesPlaceIsRefusedAndKept) {
     EXPECT_EQ(ReadPrivateFile(path, 64, contents), PrivateFileRead::kRefused);
     EXPECT_FALSE(WritePrivateFile(path, "x"));
     EXPECT_TRUE(fs::is_directory(path));
-}
-
-TEST_F(PrivateFileTest, RemovedAndGoneWhenMissing) {
-    ASSERT_TRUE(WritePrivateFile(path, "x"));
-    EXPECT_TRUE(RemovePrivateFile(path));
-    EXPECT_FALSE(fs::exists(path));
-    EXPECT_TRUE(RemovePrivateFile(path));
 }
 
 // Writers take the lock in turns: a second one waits until the first lets it go.
