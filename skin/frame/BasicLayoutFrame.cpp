@@ -5,6 +5,7 @@
 #include "platform/BaseFolder.h"
 #include "skin/buttons/BasicButton.h"
 #include "skin/frame/BasicCtrl.h"
+#include "skin/frame/LayoutFonts.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ QFont* CBasicLayoutFrame::CreateLayoutFont(const QString& faceName, int32_t size
     if (size > 0) {
         font->setPixelSize(size);
     }
+    ApplyLayoutFontRendering(*font);
     m_layoutFonts.push_back(std::move(font));
     return m_layoutFonts.back().get();
 }

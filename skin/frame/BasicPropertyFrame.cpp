@@ -157,6 +157,7 @@ void CBasicPropertyFrame::SetTextFont(const QString& faceName, int size) {
     m_pFont->setPixelSize(size);
     m_pFont->setWeight(QFont::Normal);
     m_pFont->setStyle(QFont::StyleNormal);
+    ApplyLayoutFontRendering(*m_pFont);
 }
 
 void CBasicPropertyFrame::CreateToolTip(QWidget* ownerWindow, const QString& text) {

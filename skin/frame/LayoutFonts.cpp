@@ -88,6 +88,10 @@ void InstallLayoutFonts() {
     }
 }
 
+void ApplyLayoutFontRendering(QFont& font) {
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+}
+
 bool IsFontFaceInstalled(const QString& face) {
     if (face.isEmpty()) {
         return false;

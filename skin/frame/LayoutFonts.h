@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 // The layouts name Windows faces (Tahoma, 宋体, MS Mincho) that a Linux desktop lacks. This maps
@@ -14,3 +15,9 @@ void InstallLayoutFonts();
 // True when text in `face` can be drawn: the face itself or one of its substitutes is installed.
 // A face that is neither draws nothing, as on the original platform.
 bool IsFontFaceInstalled(const QString& face);
+
+// Gives a layout font the rendering the skin is drawn with: outlines hinted vertically only, as
+// the Linux desktop draws them. Full hinting in monochrome rendering (Windows' GDI where font
+// smoothing is off, Wine's default) moves the one-pixel strokes of Wine's Tahoma, which has no
+// hinting of its own, off the pixel grid: at 13 pixels, the list's size, its hyphen vanished.
+void ApplyLayoutFontRendering(QFont& font);
