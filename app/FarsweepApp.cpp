@@ -77,7 +77,7 @@ bool CFarsweepApp::InitInstance() {
     }
     // The first use of the registry makes it, on this thread, before any worker exists.
     CDeviceRegistry::GetInstance();
-    ReportSearchProblems(PrintSearchProblem, applicationFilePath().toStdString());
+    ReportSearchProblems(PrintSearchProblem);
     StartDiscovery();
 
     CFarsweepDlg dialog;

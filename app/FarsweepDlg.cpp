@@ -90,8 +90,7 @@ QString WaitCountdownText(const QString& message, int32_t seconds, int languageI
 namespace {
 
 std::vector<SearchProblem> CoordinatorSearchProblems() {
-    return ListSearchProblems(GetDiscoveryStatus(),
-                              QCoreApplication::applicationFilePath().toStdString());
+    return ListSearchProblems(GetDiscoveryStatus());
 }
 
 }  // namespace

@@ -24,8 +24,9 @@ const char* const kHelp =
     "\n"
     "Exit status: 1 when started as root, which Lumisca refuses; 0 otherwise.\n"
     "\n"
-    "The broadcast search needs the right to bind port 67 (cap_net_bind_service on the\n"
-    "program file); without it the SSDP searches go on alone. See lumisca(1).\n";
+    "The broadcast search gets its socket on port 67 from a small helper that alone holds\n"
+    "the right to bind it (cap_net_bind_service); without it the SSDP searches go on alone.\n"
+    "See lumisca(1).\n";
 
 }  // namespace
 

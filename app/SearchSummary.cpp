@@ -15,6 +15,8 @@ QString CSearchSummary::ShortCause(const SearchProblem& problem) {
     switch (problem.cause) {
         case SearchProblemCause::kPortNeedsPrivilege:
             return tr("port %1 not allowed").arg(problem.port);
+        case SearchProblemCause::kHelperMissing:
+            return tr("port %1 helper missing").arg(problem.port);
         case SearchProblemCause::kPortInUse:
             return tr("port %1 in use").arg(problem.port);
         case SearchProblemCause::kNoNetwork:
@@ -49,10 +51,15 @@ QString CSearchSummary::SearchName(const SearchProblem& problem) {
 QString CSearchSummary::WholeCause(const SearchProblem& problem) {
     switch (problem.cause) {
         case SearchProblemCause::kPortNeedsPrivilege:
-            return tr("Binding port %1 needs a privilege that this program does not have. "
+            return tr("Binding port %1 needs a privilege that its helper does not have. "
                       "Grant it once with:")
                        .arg(problem.port) +
                    u'\n' + FromStd(problem.fixCommand);
+        case SearchProblemCause::kHelperMissing:
+            return tr("The helper that binds port %1 is not installed (%2). Install Lumisca "
+                      "again.")
+                .arg(problem.port)
+                .arg(FromStd(problem.detail));
         case SearchProblemCause::kPortInUse:
             return tr("Port %1 is in use by another program that does not share it. See which "
                       "with:")

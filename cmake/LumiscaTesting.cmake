@@ -28,15 +28,19 @@ function(lumisca_add_root_test name)
 endfunction()
 
 # lumisca_test_starts_program(TARGET): the test program TARGET starts the real program on a
-# test LAN; the paths of the program, the simulator and testlan are compiled in, and both
-# programs are built first.
+# test LAN; the paths of the program, the simulator, the port-67 helper (built, and where the
+# program asks it once installed) and testlan are compiled in, and the programs are built
+# first.
+include(GNUInstallDirs)
 function(lumisca_test_starts_program target)
   target_compile_definitions(${target} PRIVATE
     LUMISCA_PROGRAM="$<TARGET_FILE:lumisca>"
     LUMISCA_DEVSIM="$<TARGET_FILE:lumisca-devsim>"
+    LUMISCA_PORT67_HELPER="$<TARGET_FILE:lumisca-port67>"
+    LUMISCA_PORT67_HELPER_INSTALLED="${CMAKE_INSTALL_FULL_LIBEXECDIR}/lumisca/lumisca-port67"
     LUMISCA_TESTLAN="${LUMISCA_TESTLAN}"
   )
-  add_dependencies(${target} lumisca lumisca-devsim)
+  add_dependencies(${target} lumisca lumisca-devsim lumisca-port67)
 endfunction()
 
 # lumisca_test_program_defaults(TARGET): the project's defaults and the precompiled test headers

@@ -16,6 +16,8 @@
 #include "discovery/SsdpProtocol.h"
 #include "platform/system/LocalAddresses.h"
 #include "platform/system/LocalInterfaces.h"
+#include "platform/system/Port67Socket.h"
+#include "platform/system/UdpPortHolders.h"
 
 namespace {
 
@@ -34,7 +36,6 @@ AddressLook& lastAddressLook = *new AddressLook;
 
 struct ProblemReport {
     SearchProblemReport report = nullptr;
-    std::string programFile;
     std::vector<std::string> reported;  // the lines that held at the last report
 };
 ProblemReport& problemReport = *new ProblemReport;
@@ -48,8 +49,7 @@ void ReportNewProblems() {
     if (problemReport.report == nullptr) {
         return;
     }
-    std::vector<std::string> lines =
-        DescribeSearchProblems(GetDiscoveryStatus(), problemReport.programFile);
+    std::vector<std::string> lines = DescribeSearchProblems(GetDiscoveryStatus());
     for (const std::string& line : lines) {
         const auto& seen = problemReport.reported;
         if (std::find(seen.begin(), seen.end(), line) == seen.end()) {
@@ -152,13 +152,18 @@ DiscoveryStatus GetDiscoveryStatus() {
         const bool gone = kind == SearchKind::kInterface &&
                           std::find(present.begin(), present.end(), entry.strKey) == present.end();
         status.searches.push_back({kind, entry.strKey, entry.pWorker->Port(), outcome.setUpError,
-                                   outcome.sendError, outcome.sent, gone});
+                                   outcome.sendError, outcome.sent, gone, {}});
+        if (outcome.setUpError == std::errc::address_in_use) {
+            status.searches.back().holders =
+                ListUdpPortHolders(static_cast<std::uint16_t>(entry.pWorker->Port()));
+        }
     }
+    status.port67Helper = FindPort67Helper();
     status.noLocalAddress = present.empty();
     status.addressError = lastAddressLook.error;
     return status;
 }
 
-void ReportSearchProblems(SearchProblemReport report, const std::string& programFile) {
-    problemReport = {report, programFile, {}};
+void ReportSearchProblems(SearchProblemReport report) {
+    problemReport = {report, {}};
 }

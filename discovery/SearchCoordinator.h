@@ -47,4 +47,4 @@ DiscoveryStatus GetDiscoveryStatus();
 // of searches: each line once, again only after it held no more. Set before StartDiscovery;
 // null (the default) reports nothing.
 using SearchProblemReport = void (*)(const std::string& line);
-void ReportSearchProblems(SearchProblemReport report, const std::string& programFile);
+void ReportSearchProblems(SearchProblemReport report);

@@ -21,7 +21,7 @@ const boost::asio::ip::udp::endpoint& QueryDestination() {
 bool CSearchDeviceBroadcastThread::CreateWorkThread() {
     return CreateSocketAndThread({
         .createLogFormat = "SendThread %d : Create Search Device Work Thread ",
-        .broadcast = true,
+        .port67 = true,
     });
 }
 

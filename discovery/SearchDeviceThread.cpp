@@ -13,6 +13,7 @@
 #include "discovery/ReceiveQueue.h"
 #include "discovery/SearchPorts.h"
 #include "platform/system/LocalAddressOrder.h"
+#include "platform/system/Port67Socket.h"
 
 // Threads and the socket
 // ----------------------
@@ -164,7 +165,7 @@ bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, std::error_code&
         ec = std::make_error_code(std::errc::operation_canceled);
         return false;
     }
-    socket = OpenUdpSocket(ec);
+    socket = setUp.port67 ? OpenPort67Socket(ec) : OpenUdpSocket(ec);
     if (ec) {
         return false;
     }
@@ -177,8 +178,8 @@ bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, std::error_code&
     // Datagrams asked of single addresses wait in the kernel while their link address is
     // looked up (up to 3 s for an address where nobody is): room for a few thousand of them.
     SetSendBuffer(socket, kSendBufferBytes);
-    if (setUp.broadcast && (ec = AllowBroadcast(socket))) {
-        return false;
+    if (setUp.port67) {
+        return true;  // configured and bound already
     }
     if (setUp.shareAddress && (ec = ShareAddress(socket))) {
         return false;

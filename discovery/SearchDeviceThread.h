@@ -76,7 +76,9 @@ protected:
     // What distinguishes the kinds' socket set-up; everything else is shared.
     struct SocketSetUp {
         const char* createLogFormat = nullptr;  // the first log line, "%d" = nPort
-        bool broadcast = false;                 // switch on the broadcast option before binding
+        // The broadcast search's socket: bound to port 67, shared, broadcast allowed, by
+        // OpenPort67Socket (through the helper where the port needs a privilege).
+        bool port67 = false;
         // Share the port with other programs' SO_REUSEADDR listeners (SSDP on 1900).
         bool shareAddress = false;
         // Runs with the worker lock held between opening and binding (the group join).

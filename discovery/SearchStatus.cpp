@@ -46,23 +46,70 @@ SearchProblem Problem(const SearchStatus& search, SearchProblemCause cause) {
     return problem;
 }
 
-SearchProblem SetUpProblem(const SearchStatus& search, const std::string& programFile) {
+std::string HolderText(const UdpPortHolder& holder) {
+    if (holder.pid > 0 && !holder.program.empty()) {
+        return holder.program + " (process " + std::to_string(holder.pid) + ")";
+    }
+    return holder.uid >= 0 ? "a program of user " + std::to_string(holder.uid)
+                           : std::string("another program");
+}
+
+std::string HoldersText(const std::vector<UdpPortHolder>& holders) {
+    if (holders.empty()) {
+        return "another program";
+    }
+    std::string text;
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == holders.size() ? " and " : ", ") + HolderText(holders[i]);
+    }
+    return text;
+}
+
+// What a user with sudo does so that the helper may bind port 67: grant an installed helper;
+// a build tree's copy is never granted, an installed one is.
+SearchProblem NoPrivilegeProblem(const SearchStatus& search, const Port67Helper& helper,
+                                 const std::string& off) {
+    SearchProblem problem = Problem(search, SearchProblemCause::kPortNeedsPrivilege);
+    const std::string port = std::to_string(search.port);
+    if (!helper.installed) {
+        problem.fixCommand = "sudo cmake --install '" + helper.buildTree + "'";
+        problem.line = off + "binding port " + port +
+                       " needs a privilege that only an installed helper holds, never a file of "
+                       "the build tree ('" +
+                       helper.path + "'); install it with: " + problem.fixCommand +
+                       " (or start Lumisca through scripts/run)";
+        return problem;
+    }
+    problem.fixCommand = "sudo setcap cap_net_bind_service=ep '" + helper.path + "'";
+    problem.line = off + "binding port " + port +
+                   " needs a privilege that its helper does not have; grant it once with: " +
+                   problem.fixCommand;
+    return problem;
+}
+
+SearchProblem SetUpProblem(const SearchStatus& search, const Port67Helper& helper) {
     const std::error_code& error = search.setUpError;
     const std::string port = std::to_string(search.port);
     const std::string off = SearchName(search) + " is off: ";
     if (Refused(error) && search.port < kFirstUnprivilegedPort) {
-        SearchProblem problem = Problem(search, SearchProblemCause::kPortNeedsPrivilege);
-        problem.fixCommand = "sudo setcap cap_net_bind_service=ep '" + programFile + "'";
-        problem.line = off + "binding port " + port +
-                       " needs a privilege that this program does not have; grant it once with: " +
-                       problem.fixCommand;
+        return NoPrivilegeProblem(search, helper, off);
+    }
+    if (error == Port67Error::kHelperMissing) {
+        SearchProblem problem = Problem(search, SearchProblemCause::kHelperMissing);
+        problem.detail = helper.path;
+        problem.line = off + "the helper that binds it, '" + helper.path +
+                       "', is not installed; install Lumisca again (its package, or sudo cmake "
+                       "--install BUILD-FOLDER)";
         return problem;
     }
     if (error == std::errc::address_in_use) {
         SearchProblem problem = Problem(search, SearchProblemCause::kPortInUse);
+        problem.detail = HoldersText(search.holders);
         problem.fixCommand = "ss -ulpn 'sport = :" + port + "'";
-        problem.line = off + "port " + port +
-                       " is in use by another program that does not share it; see which with: " +
+        // The broadcast and group searches share their ports with programs that allow it.
+        const bool shares = search.kind != SearchKind::kInterface;
+        problem.line = off + "port " + port + " is held by " + problem.detail +
+                       (shares ? ", which does not share it" : "") + "; see: " +
                        problem.fixCommand;
         return problem;
     }
@@ -118,14 +165,13 @@ SearchProblem AddressListProblem(SearchProblemCause cause, const std::string& wh
 
 }  // namespace
 
-std::vector<SearchProblem> ListSearchProblems(const DiscoveryStatus& status,
-                                              const std::string& programFile) {
+std::vector<SearchProblem> ListSearchProblems(const DiscoveryStatus& status) {
     std::vector<SearchProblem> problems;
     for (const SearchStatus& search : status.searches) {
         if (search.addressGone && !search.sent) {
             problems.push_back(AddressGoneProblem(search));
         } else if (search.setUpError) {
-            problems.push_back(SetUpProblem(search, programFile));
+            problems.push_back(SetUpProblem(search, status.port67Helper));
         } else if (search.sendError) {
             problems.push_back(SendProblem(search));
         }
@@ -144,10 +190,9 @@ std::vector<SearchProblem> ListSearchProblems(const DiscoveryStatus& status,
     return problems;
 }
 
-std::vector<std::string> DescribeSearchProblems(const DiscoveryStatus& status,
-                                                const std::string& programFile) {
+std::vector<std::string> DescribeSearchProblems(const DiscoveryStatus& status) {
     std::vector<std::string> lines;
-    for (SearchProblem& problem : ListSearchProblems(status, programFile)) {
+    for (SearchProblem& problem : ListSearchProblems(status)) {
         lines.push_back(std::move(problem.line));
     }
     return lines;

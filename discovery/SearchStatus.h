@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "discovery/ReplyObserver.h"
+#include "platform/system/Port67Socket.h"
+#include "platform/system/UdpPortHolders.h"
 
 // What each search could do, kept by the coordinator, so that a search that is off can be
 // named with its cause and its fix without the log.
@@ -21,6 +23,8 @@ struct SearchStatus {
     bool sent = false;  // its last search went out
     // A per-address search whose address was not among the local addresses at the last look.
     bool addressGone = false;
+    // The sockets that held its port when it was found in use.
+    std::vector<UdpPortHolder> holders;
 };
 
 struct DiscoveryStatus {
@@ -29,11 +33,14 @@ struct DiscoveryStatus {
     bool noLocalAddress = false;
     // Why the local addresses could not be listed; empty when they could.
     std::string addressError;
+    // The helper that binds port 67 for the broadcast search.
+    Port67Helper port67Helper;
 };
 
 // Why a search is off or sent nothing, as a window can say it in a few words.
 enum class SearchProblemCause {
-    kPortNeedsPrivilege,  // its port is below 1024 and this program may not bind it
+    kPortNeedsPrivilege,  // its port is below 1024 and its helper may not bind it
+    kHelperMissing,       // the helper that binds port 67 is not installed (detail: its path)
     kPortInUse,           // another program holds its port without sharing it
     kNoNetwork,           // no route, no IPv4 address to send from, none on any interface
     kSendRefused,         // the send was refused, most likely by a packet filter
@@ -48,23 +55,21 @@ struct SearchProblem {
     std::string address;  // the local address of a per-address search
     int port = 0;
     SearchProblemCause cause = SearchProblemCause::kFailed;
-    // kSendRefused: the destination; kFailed: the system's description of the error.
+    // kSendRefused: the destination; kHelperMissing: the helper's path; kPortInUse: who holds
+    // it; kFailed: the system's description of the error.
     std::string detail;
     // The command that fixes or explains it, empty when there is none (binding port 67: the
-    // capability's grant; a port in use: the listing of its holder).
+    // helper's grant, or its install; a port in use: the listing of its holders).
     std::string fixCommand;
     // The whole English line: what is off, why, and what fixes it.
     std::string line;
 };
 
 // The problems in the coordinator's order of the searches, the address problem last.
-// programFile names the file that needs the privilege to bind port 67.
-std::vector<SearchProblem> ListSearchProblems(const DiscoveryStatus& status,
-                                              const std::string& programFile);
+std::vector<SearchProblem> ListSearchProblems(const DiscoveryStatus& status);
 
 // The lines of ListSearchProblems. No program name in front, no line end.
-std::vector<std::string> DescribeSearchProblems(const DiscoveryStatus& status,
-                                                const std::string& programFile);
+std::vector<std::string> DescribeSearchProblems(const DiscoveryStatus& status);
 
 // True when at least one search went out at the last set of searches.
 bool AnySearchSent(const DiscoveryStatus& status);

@@ -51,6 +51,14 @@
         <translation>ポート %1 は使用不可</translation>
     </message>
     <message>
+        <source>port %1 helper missing</source>
+        <translation>ポート %1 のヘルパーがありません</translation>
+    </message>
+    <message>
+        <source>The helper that binds port %1 is not installed (%2). Install Lumisca again.</source>
+        <translation>ポート %1 をバインドするヘルパーがインストールされていません（%2）。Lumisca を再インストールしてください。</translation>
+    </message>
+    <message>
         <source>port %1 in use</source>
         <translation>ポート %1 は使用中</translation>
     </message>
@@ -87,8 +95,8 @@
         <translation>%1 からの SSDP 検索（UDP ポート %2）</translation>
     </message>
     <message>
-        <source>Binding port %1 needs a privilege that this program does not have. Grant it once with:</source>
-        <translation>ポート %1 のバインドには、このプログラムにない権限が必要です。次のコマンドで一度だけ付与してください：</translation>
+        <source>Binding port %1 needs a privilege that its helper does not have. Grant it once with:</source>
+        <translation>ポート %1 のバインドには、ヘルパーにない権限が必要です。次のコマンドで一度だけ付与してください：</translation>
     </message>
     <message>
         <source>Port %1 is in use by another program that does not share it. See which with:</source>

@@ -51,6 +51,14 @@
         <translation>端口 %1 不允许使用</translation>
     </message>
     <message>
+        <source>port %1 helper missing</source>
+        <translation>端口 %1 的辅助程序缺失</translation>
+    </message>
+    <message>
+        <source>The helper that binds port %1 is not installed (%2). Install Lumisca again.</source>
+        <translation>绑定端口 %1 的辅助程序未安装（%2）。请重新安装 Lumisca。</translation>
+    </message>
+    <message>
         <source>port %1 in use</source>
         <translation>端口 %1 已被占用</translation>
     </message>
@@ -87,8 +95,8 @@
         <translation>从 %1 发出的 SSDP 搜索（UDP 端口 %2）</translation>
     </message>
     <message>
-        <source>Binding port %1 needs a privilege that this program does not have. Grant it once with:</source>
-        <translation>绑定端口 %1 需要本程序没有的权限。只需授权一次：</translation>
+        <source>Binding port %1 needs a privilege that its helper does not have. Grant it once with:</source>
+        <translation>绑定端口 %1 需要其辅助程序没有的权限。只需授权一次：</translation>
     </message>
     <message>
         <source>Port %1 is in use by another program that does not share it. See which with:</source>

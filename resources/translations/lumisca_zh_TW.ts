@@ -51,6 +51,14 @@
         <translation>連接埠 %1 不允許使用</translation>
     </message>
     <message>
+        <source>port %1 helper missing</source>
+        <translation>連接埠 %1 的輔助程式缺失</translation>
+    </message>
+    <message>
+        <source>The helper that binds port %1 is not installed (%2). Install Lumisca again.</source>
+        <translation>綁定連接埠 %1 的輔助程式未安裝（%2）。請重新安裝 Lumisca。</translation>
+    </message>
+    <message>
         <source>port %1 in use</source>
         <translation>連接埠 %1 已被佔用</translation>
     </message>
@@ -87,8 +95,8 @@
         <translation>從 %1 發出的 SSDP 搜尋（UDP 連接埠 %2）</translation>
     </message>
     <message>
-        <source>Binding port %1 needs a privilege that this program does not have. Grant it once with:</source>
-        <translation>綁定連接埠 %1 需要本程式沒有的權限。只需授權一次：</translation>
+        <source>Binding port %1 needs a privilege that its helper does not have. Grant it once with:</source>
+        <translation>綁定連接埠 %1 需要其輔助程式沒有的權限。只需授權一次：</translation>
     </message>
     <message>
         <source>Port %1 is in use by another program that does not share it. See which with:</source>

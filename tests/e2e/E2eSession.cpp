@@ -146,14 +146,24 @@ QProcess* CE2eSession::StartProgram(const Options& options) {
         "LUMISCA_E2E_CALLS=" + m_root.filePath(QStringLiteral("calls.log")),
         "LUMISCA_E2E_LISTING=" + m_root.filePath(QStringLiteral("listing.txt")),
     };
-    // As nobody, with the one capability an install may grant (binding port 67).
+    // As nobody, without any capability: its broadcast search asks the port-67 helper, which
+    // is installed with its capability as the package installs it, in a mount namespace of the
+    // program's own (an empty folder above the helper's place, so nothing lands on this
+    // machine).
+    static const QString kInstallHelper = QStringLiteral(
+        "set -e; top=$(dirname \"$2\"); while [ ! -d \"$top\" ]; do top=$(dirname \"$top\"); done; "
+        "mount -t tmpfs -o mode=0755 lumisca-e2e \"$top\"; install -D -m 0755 \"$1\" \"$2\"; "
+        "setcap cap_net_bind_service+ep \"$2\"; shift 2; exec \"$@\"");
     return StartInHost(
         QStringLiteral("program"),
-        QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(kProgramUid),
+        QStringList{QStringLiteral("unshare"), QStringLiteral("--mount"),
+                    QStringLiteral("--propagation"), QStringLiteral("private"),
+                    QStringLiteral("sh"), QStringLiteral("-c"), kInstallHelper, QStringLiteral("sh"),
+                    QStringLiteral(LUMISCA_PORT67_HELPER),
+                    QStringLiteral(LUMISCA_PORT67_HELPER_INSTALLED), QStringLiteral("setpriv"),
+                    QStringLiteral("--reuid=%1").arg(kProgramUid),
                     QStringLiteral("--regid=%1").arg(kProgramGid), QStringLiteral("--clear-groups"),
-                    QStringLiteral("--inh-caps=+net_bind_service"),
-                    QStringLiteral("--ambient-caps=+net_bind_service"), QStringLiteral("env"),
-                    QStringLiteral("-i")} +
+                    QStringLiteral("--inh-caps=-all"), QStringLiteral("env"), QStringLiteral("-i")} +
             environment + options.wrapper +
             QStringList{m_root.filePath(QStringLiteral("bin/lumisca"))});
 }

@@ -46,7 +46,7 @@ CScanRun::CScanRun(const ScanOptions& options, std::FILE* out)
       out(out),
       book(CDeviceSightings::GetInstance(), ListLocalInterfaces().interfaces) {}
 
-bool CScanRun::Search(const std::string& programFile) {
+bool CScanRun::Search() {
     CDeviceRegistry::GetInstance();
     // Every change reaches the watch, from the receive threads; who heard a device, when, and
     // the texts that a later reply of another kind would blank in the registry are in its
@@ -56,7 +56,7 @@ bool CScanRun::Search(const std::string& programFile) {
             book.NoteNews();
         }
     });
-    ReportSearchProblems(PrintSearchProblem, programFile);
+    ReportSearchProblems(PrintSearchProblem);
     StartDiscovery();
     if (options.watch) {
         // Watching before the search goes out, so that the first answer is printed at once

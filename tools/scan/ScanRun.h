@@ -17,8 +17,8 @@ public:
     CScanRun(const ScanOptions& options, std::FILE* out);
 
     // Starts discovery and sends the search; false, after saying so on standard error, when
-    // not one search went out. programFile is named in the fixes of the problem lines.
-    bool Search(const std::string& programFile);
+    // not one search went out.
+    bool Search();
     // With --watch: until interrupted (SIGINT, SIGTERM), while every change of the list is
     // printed as it happens (from before the search on).
     void Watch();

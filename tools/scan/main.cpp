@@ -17,7 +17,6 @@
 #include "discovery/SearchCoordinator.h"
 #include "discovery/SearchInterfaces.h"
 #include "platform/system/LocalInterfaces.h"
-#include "platform/system/ProgramFile.h"
 #include "platform/system/StandardStreams.h"
 #include "tools/scan/ScanOptions.h"
 #include "tools/scan/ScanRun.h"
@@ -73,7 +72,7 @@ std::string CheckInterfaces(const std::vector<std::string>& names) {
 }
 
 // One search with every datagram's verdict counted, then the report instead of the devices.
-void Diagnose(std::FILE* out, double timeoutSeconds, const std::string& programFile) {
+void Diagnose(std::FILE* out, double timeoutSeconds) {
     // Never freed: receive threads may still report while the process ends.
     auto* tally = new CReplyTally(ListLocalInterfaces().interfaces);
     SetReplyObserver(
@@ -86,7 +85,7 @@ void Diagnose(std::FILE* out, double timeoutSeconds, const std::string& programF
     std::this_thread::sleep_for(std::chrono::duration<double>(timeoutSeconds));
     DiagnosisInput input;
     input.status = GetDiscoveryStatus();
-    input.searchProblems = DescribeSearchProblems(input.status, programFile);
+    input.searchProblems = DescribeSearchProblems(input.status);
     input.replies = tally->Totals();
     const CUnicastAsker::Counters asked = LastUnicastAsking();
     input.asking = {asked.addresses, asked.sent, asked.failed};
@@ -147,11 +146,11 @@ int main(int argc, char** argv) {
 
     std::FILE* out = SplitResultFromStandardOutput();
     if (options.diagnose) {
-        Diagnose(out, options.timeoutSeconds, ProgramFilePath(argv[0]));
+        Diagnose(out, options.timeoutSeconds);
         Leave(0);
     }
     CScanRun run(options, out);
-    if (!run.Search(ProgramFilePath(argv[0]))) {
+    if (!run.Search()) {
         Leave(1);
     }
     if (options.watch) {

@@ -180,7 +180,8 @@ SearchProblem NoPrivilegeForPort67() {
     broadcast.port = 67;
     broadcast.setUpError = std::make_error_code(std::errc::permission_denied);
     status.searches = {broadcast};
-    return ListSearchProblems(status, "/usr/bin/lumisca").at(0);
+    status.port67Helper = {"/usr/libexec/lumisca/lumisca-port67", true, true, {}};
+    return ListSearchProblems(status).at(0);
 }
 
 // After the countdown the waiting text's place says what the search found and, in a few
@@ -200,7 +201,7 @@ TEST_F(FarsweepDlgTest, TheEndOfASearchSaysWhatItFoundAndWhy) {
          {},
          {NoPrivilegeForPort67()},
          u"No devices found; port 67 not allowed",
-         "sudo setcap cap_net_bind_service=ep '/usr/bin/lumisca'"},
+         "sudo setcap cap_net_bind_service=ep '/usr/libexec/lumisca/lumisca-port67'"},
         {"zh_CN.UTF-8",
          {Device("nas-a", "198.18.0.10", "P1")},
          {NoPrivilegeForPort67()},

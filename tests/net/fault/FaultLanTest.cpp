@@ -70,7 +70,7 @@ protected:
         simulator = std::make_unique<testlan::Simulator>(1, args);
         ASSERT_TRUE(simulator->WaitReady());
         setenv("LUMISCA_LOG", logPath.c_str(), 1);
-        ReportSearchProblems(CollectProblem, "/usr/bin/lumisca");
+        ReportSearchProblems(CollectProblem);
     }
 
     void TearDown() override {
@@ -138,8 +138,9 @@ TEST_F(FaultLan, VanishedAddressLeavesItsWorkerWaitingAndTheOthersSearching) {
     StopDiscovery();
 }
 
-// Another program holds port 67: the broadcast worker logs its bind failure and stays without
-// a socket; the SSDP searches find every device, as the SERVER versions in the records show.
+// Another program holds port 67 without sharing it: the broadcast worker logs its bind failure
+// and stays without a socket, and the line names the holder; the SSDP searches find every
+// device, as the SERVER versions in the records show.
 TEST_F(FaultLan, TakenBroadcastPortLeavesTheSsdpSearchesFindingEveryDevice) {
     const int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in local{};
@@ -150,9 +151,10 @@ TEST_F(FaultLan, TakenBroadcastPortLeavesTheSsdpSearchesFindingEveryDevice) {
     StartDiscovery();
     EXPECT_EQ(CountLinesWith(logPath, WorkerLine(67, "Create Search Device Work Thread Error : ")),
               1);
+    // Named from the system's socket table: this test program holds it.
     const std::vector<std::string> portInUse = {
-        "the broadcast search (UDP port 67) is off: port 67 is in use by another program that "
-        "does not share it; see which with: ss -ulpn 'sport = :67'"};
+        "the broadcast search (UDP port 67) is off: port 67 is held by fault_net_tests (process " +
+        std::to_string(::getpid()) + "), which does not share it; see: ss -ulpn 'sport = :67'"};
     EXPECT_EQ(reportedProblems, portInUse);
     EXPECT_TRUE(SearchFindsEveryDevice());
     // The failed send of the worker without a socket is no second problem.

@@ -103,8 +103,9 @@ for _ in $(seq 100); do [ -n "$(ss -Hunl 'sport = :67')" ] && break; sleep 0.05;
 diagnose taken
 check "taken: the broadcast search has no socket" \
     grep -q '^  broadcast, port 67: socket not set up (Address already in use)$' "$work/taken.txt"
-check "taken: with the cause and the fix" \
-    grep -q "^  off: .*port 67 is in use by another program.*ss -ulpn" "$work/taken.txt"
+check "taken: with its holder, the cause and the fix" \
+    grep -q "^  off: .*port 67 is held by python3 (process ${pids[-1]}), which does not share it.*ss -ulpn" \
+    "$work/taken.txt"
 check "taken: verdict names it" \
     grep -q '^Verdict: 1 device answered; others may be kept silent because the search broadcast, port 67 has no socket (Address already in use).$' "$work/taken.txt"
 

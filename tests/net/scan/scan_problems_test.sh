@@ -3,9 +3,9 @@
 # lumisca-scan says on standard error, without the log, why a search is off and how to fix
 # it, and exits 1 only when no search at all went out. In the program host of a test LAN:
 #   testlan run --devices 1 -- scan_problems_test.sh SCANNER SIMULATOR
-# Cases: port 67 without the privilege (as nobody), port 1900 held by a program that does not
-# share it, and a host without any network (a namespace of its own inside the program host,
-# so that nothing can leave it).
+# Cases: port 1900 held by a program that does not share it, and a host without any network (a
+# namespace of its own inside the program host, so that nothing can leave it). Port 67 without
+# its helper's privilege: tests/net/fault/port67_helper_test.sh.
 set -euo pipefail
 
 scanner=$1
@@ -16,27 +16,11 @@ device=${TESTLAN_DEVICE_ADDRS_1%% *}
 unset LUMISCA_LOG
 
 make_work_dir scan-problems
-chmod 0755 "$work"
 
 # The scanner's lines on standard error, and their count.
 lines() { grep -c '^lumisca-scan: ' "$1" || true; }
 
 simulator_up dev1 "$work/ready" --duration 60 --device "address=$device id=p-1 vendor=KAVEM"
-
-# Port 67 without the privilege: one line naming the port, the privilege and the command that
-# grants it to this very file; the SSDP searches still find the device, so the exit is 0.
-cp "$scanner" "$work/lumisca-scan"
-chmod 0755 "$work/lumisca-scan"
-status=0
-HOME=$work setpriv --reuid 65534 --regid 65534 --clear-groups --inh-caps=-all \
-    --bounding-set=-all -- "$work/lumisca-scan" --json --timeout 1 \
-    >"$work/nobody.json" 2>"$work/nobody.err" || status=$?
-check "unprivileged: exit 0" [ "$status" -eq 0 ]
-check "unprivileged: one line" [ "$(lines "$work/nobody.err")" -eq 1 ]
-check "unprivileged: port 67, the privilege and its fix" grep -qF \
-    "lumisca-scan: the broadcast search (UDP port 67) is off: binding port 67 needs a privilege that this program does not have; grant it once with: sudo setcap cap_net_bind_service=ep '$work/lumisca-scan'" \
-    "$work/nobody.err"
-check "unprivileged: the device is listed" grep -q "\"ip\": \"$device\"" "$work/nobody.json"
 
 # Port 1900 held by a program that does not share it.
 python3 -c '
@@ -51,8 +35,8 @@ status=0
 "$scanner" --timeout 1 >"$work/held.txt" 2>"$work/held.err" || status=$?
 check "1900 held: exit 0" [ "$status" -eq 0 ]
 check "1900 held: one line" [ "$(lines "$work/held.err")" -eq 1 ]
-check "1900 held: the port, the cause and how to see the holder" grep -qF \
-    "is off: port 1900 is in use by another program that does not share it; see which with: ss -ulpn 'sport = :1900'" \
+check "1900 held: the port, its holder and how to see it" grep -qF \
+    "is off: port 1900 is held by python3 (process ${pids[-1]}), which does not share it; see: ss -ulpn 'sport = :1900'" \
     "$work/held.err"
 check "1900 held: the device is listed" grep -q " $device " "$work/held.txt"
 kill "${pids[-1]}"
@@ -71,5 +55,5 @@ check "no network: no local address" grep -q \
 check "no network: the verdict" grep -q "^lumisca-scan: no search could be sent" "$work/none.err"
 check "no network: no result" [ ! -s "$work/none.json" ]
 
-cat "$work/nobody.err" "$work/held.err" "$work/none.err"
+cat "$work/held.err" "$work/none.err"
 [ "$failures" -eq 0 ]

@@ -33,20 +33,41 @@ SearchStatus FromAddress(const char* address, int port) {
     return Search(SearchKind::kInterface, port, address);
 }
 
+constexpr char kHelper[] = "/opt/lumisca/libexec/lumisca/lumisca-port67";
+
 DiscoveryStatus Status(std::vector<SearchStatus> searches, bool noLocalAddress = false,
                        std::string addressError = "") {
     DiscoveryStatus status;
+    status.port67Helper = {kHelper, true, true, {}};
     status.searches = std::move(searches);
     status.noLocalAddress = noLocalAddress;
     status.addressError = std::move(addressError);
     return status;
 }
 
-SearchStatus NotSetUp(SearchStatus search, std::errc error) {
-    search.setUpError = Errno(error);
+SearchStatus NotSetUp(SearchStatus search, std::error_code error) {
+    search.setUpError = error;
     search.sendError = Errno(std::errc::bad_file_descriptor);
     search.sent = false;
     return search;
+}
+
+SearchStatus NotSetUp(SearchStatus search, std::errc error) {
+    return NotSetUp(std::move(search), Errno(error));
+}
+
+// Its port was held by these sockets.
+SearchStatus HeldBy(SearchStatus search, std::vector<UdpPortHolder> holders) {
+    search = NotSetUp(std::move(search), std::errc::address_in_use);
+    search.holders = std::move(holders);
+    return search;
+}
+
+// Only the build tree's helper was there.
+DiscoveryStatus FromBuildTree(DiscoveryStatus status) {
+    status.port67Helper = {"/home/u/lumisca/build/release/tools/port67/lumisca-port67", false,
+                           true, "/home/u/lumisca/build/release"};
+    return status;
 }
 
 SearchStatus AddressGone(SearchStatus search) {
@@ -83,10 +104,10 @@ class SearchProblems : public ::testing::TestWithParam<ProblemCase> {};
 
 TEST_P(SearchProblems, NameEachSearchThatIsOffWithItsCauseAndFix) {
     const ProblemCase& c = GetParam();
-    EXPECT_EQ(DescribeSearchProblems(c.status, "/opt/lumisca/bin/lumisca"), c.lines);
+    EXPECT_EQ(DescribeSearchProblems(c.status), c.lines);
     EXPECT_EQ(AnySearchSent(c.status), c.anySent);
     std::vector<SearchProblemCause> causes;
-    for (const SearchProblem& problem : ListSearchProblems(c.status, "/opt/lumisca/bin/lumisca")) {
+    for (const SearchProblem& problem : ListSearchProblems(c.status)) {
         causes.push_back(problem.cause);
         // The fix named in the line is the one the window offers.
         if (!problem.fixCommand.empty()) {
@@ -100,27 +121,31 @@ TEST(SearchProblemFields, NameTheSearchAndTheFix) {
     const std::vector<SearchProblem> problems = ListSearchProblems(
         Status({NotSetUp(Broadcast(), std::errc::permission_denied),
                 NotSetUp(FromAddress("198.18.0.1", 1530), std::errc::address_in_use),
-                NotSent(Ssdp(), std::errc::operation_not_permitted)}),
-        "/usr/bin/lumisca");
+                NotSent(Ssdp(), std::errc::operation_not_permitted)}));
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_EQ(problems[0].kind, SearchKind::kBroadcast);
     EXPECT_EQ(problems[0].port, 67);
-    EXPECT_EQ(problems[0].fixCommand, "sudo setcap cap_net_bind_service=ep '/usr/bin/lumisca'");
+    EXPECT_EQ(problems[0].fixCommand, "sudo setcap cap_net_bind_service=ep '" + std::string(kHelper) + "'");
     EXPECT_EQ(problems[1].kind, SearchKind::kInterface);
     EXPECT_EQ(problems[1].address, "198.18.0.1");
     EXPECT_EQ(problems[1].fixCommand, "ss -ulpn 'sport = :1530'");
+    EXPECT_EQ(problems[1].detail, "another program");
     EXPECT_EQ(problems[2].cause, SearchProblemCause::kSendRefused);
     EXPECT_EQ(problems[2].detail, "239.143.255.250");
     EXPECT_TRUE(problems[2].fixCommand.empty());
 }
 
 const std::string kNoPrivilege =
-    "the broadcast search (UDP port 67) is off: binding port 67 needs a privilege that this "
-    "program does not have; grant it once with: sudo setcap cap_net_bind_service=ep "
-    "'/opt/lumisca/bin/lumisca'";
+    "the broadcast search (UDP port 67) is off: binding port 67 needs a privilege that its "
+    "helper does not have; grant it once with: sudo setcap cap_net_bind_service=ep "
+    "'/opt/lumisca/libexec/lumisca/lumisca-port67'";
 const std::string kSsdpPortInUse =
-    "the SSDP search on the group 239.143.255.250 (UDP port 1900) is off: port 1900 is in use by "
-    "another program that does not share it; see which with: ss -ulpn 'sport = :1900'";
+    "the SSDP search on the group 239.143.255.250 (UDP port 1900) is off: port 1900 is held by "
+    "another program, which does not share it; see: ss -ulpn 'sport = :1900'";
+const std::string kPort67HeldBy =
+    "the broadcast search (UDP port 67) is off: port 67 is held by ";
+const UdpPortHolder kDnsmasq = {0, 67, 0, 412, "dnsmasq"};
+const UdpPortHolder kOtherUser = {0xC6120001, 67, 1001, 0, ""};
 const std::string kNoAddress =
     "the SSDP searches from the local addresses are off: this machine has no IPv4 address on an "
     "interface that is up; connect to a network";
@@ -141,6 +166,51 @@ INSTANTIATE_TEST_SUITE_P(
                     {kNoPrivilege},
                     true,
                     {SearchProblemCause::kPortNeedsPrivilege}},
+        ProblemCase{"NoPrivilegeForTheBuildTreesHelper",
+                    FromBuildTree(Status({NotSetUp(Broadcast(), std::errc::permission_denied),
+                                          Ssdp()})),
+                    {"the broadcast search (UDP port 67) is off: binding port 67 needs a "
+                     "privilege that only an installed helper holds, never a file of the build "
+                     "tree ('/home/u/lumisca/build/release/tools/port67/lumisca-port67'); "
+                     "install it with: sudo cmake --install '/home/u/lumisca/build/release' (or "
+                     "start Lumisca through scripts/run)"},
+                    true,
+                    {SearchProblemCause::kPortNeedsPrivilege}},
+        ProblemCase{"NoHelper",
+                    Status({NotSetUp(Broadcast(), Port67Error::kHelperMissing), Ssdp()}),
+                    {"the broadcast search (UDP port 67) is off: the helper that binds it, "
+                     "'/opt/lumisca/libexec/lumisca/lumisca-port67', is not installed; install "
+                     "Lumisca again (its package, or sudo cmake --install BUILD-FOLDER)"},
+                    true,
+                    {SearchProblemCause::kHelperMissing}},
+        ProblemCase{"HelperEndedSilently",
+                    Status({NotSetUp(Broadcast(), Port67Error::kHelperSilent), Ssdp()}),
+                    {"the broadcast search (UDP port 67) is off: its socket could not be set "
+                     "up: the helper that binds port 67 ended without handing over a socket"},
+                    true,
+                    {SearchProblemCause::kFailed}},
+        ProblemCase{"Port67HeldByANamedProgram",
+                    Status({HeldBy(Broadcast(), {kDnsmasq}), Ssdp()}),
+                    {kPort67HeldBy +
+                     "dnsmasq (process 412), which does not share it; see: ss -ulpn 'sport = :67'"},
+                    true,
+                    {SearchProblemCause::kPortInUse}},
+        ProblemCase{"Port67HeldByProgramsThisUserMayNotSee",
+                    Status({HeldBy(Broadcast(), {kDnsmasq, kOtherUser, {0, 67, -1, 0, ""}}),
+                            Ssdp()}),
+                    {kPort67HeldBy +
+                     "dnsmasq (process 412), a program of user 1001 and another program, which "
+                     "does not share it; see: ss -ulpn 'sport = :67'"},
+                    true,
+                    {SearchProblemCause::kPortInUse}},
+        ProblemCase{"PerAddressPortHeld",
+                    Status({Broadcast(), Ssdp(),
+                            HeldBy(FromAddress("198.18.0.1", 1950),
+                                   {{0xC6120001, 1950, 0, 77, "x"}})}),
+                    {"the SSDP search from 198.18.0.1 (UDP port 1950) is off: port 1950 is held "
+                     "by x (process 77); see: ss -ulpn 'sport = :1950'"},
+                    true,
+                    {SearchProblemCause::kPortInUse}},
         ProblemCase{"Port1900InUse",
                     Status({Broadcast(), NotSetUp(Ssdp(), std::errc::address_in_use),
                             FromAddress("198.18.0.1", 1530)}),
