@@ -12,18 +12,26 @@ make_work_dir installed-files
 
 DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >"$work/install.log"
 root="$work/stage/usr"
+helper=libexec/lumisca/lumisca-port67
 grep -q "Staged install" "$work/install.log" || fail "a staged install did not leave the capability to the package"
-getcap "$root/bin/lumisca" | grep -q cap_net_bind_service && fail "a staged install set the capability"
+[ -z "$(getcap -r "$work/stage")" ] || fail "a staged install set a capability: $(getcap -r "$work/stage")"
+[ -x "$root/$helper" ] || fail "no helper at $helper"
 
-# Installed in place, the program gets the right to bind port 67 (root), or says why not.
+# Installed in place, the helper and nothing else gets the right to bind port 67 (root), or it
+# says why not. What holds a privilege carries no run path and links no Qt: the user could
+# otherwise choose code that runs with it.
 cmake --install "$build" --prefix "$work/direct" >"$work/direct.log" 2>&1 || fail "install in place failed"
 if [ "$(id -u)" -eq 0 ]; then
-    getcap "$work/direct/bin/lumisca" | grep -q 'cap_net_bind_service=ep' ||
-        fail "install in place: no capability: $(grep -i cap_net "$work/direct.log")"
+    granted=$(getcap -r "$work/direct")
+    [ "$granted" = "$work/direct/$helper cap_net_bind_service=ep" ] ||
+        fail "install in place: granted '$granted', not the helper alone: $(grep -i cap_net "$work/direct.log")"
 else
     grep -q "did not get cap_net_bind_service" "$work/direct.log" ||
         fail "install in place without root: no word about the capability"
 fi
+dynamic=$(readelf -d "$work/direct/$helper")
+grep -qE '\((RPATH|RUNPATH)\)' <<<"$dynamic" && fail "the helper carries a run path: $dynamic"
+grep -qE '\(NEEDED\).*\[libQt' <<<"$dynamic" && fail "the helper links Qt: $dynamic"
 
 # Both programs, one version.
 [ "$("$root/bin/lumisca" --version)" = "lumisca $version" ] || fail "lumisca --version"
