@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
         std::fputs(text->c_str(), stdout);
         return 0;
     }
-    // A desktop tool has no business with root's rights; the install step grants the one
-    // capability discovery may want (binding port 67) to the program instead.
-    if (RunsAsAdministrator()) {
+    // A desktop tool has no business with root's rights; the port-67 helper holds the one
+    // privilege the search uses.
+    if (RunsAsRoot()) {
         std::fprintf(stderr,
                      "lumisca: refusing to run as root; start it as your own user (the search "
                      "needs no administrator rights)\n");

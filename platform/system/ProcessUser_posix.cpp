@@ -3,6 +3,6 @@
 
 #include <unistd.h>
 
-bool RunsAsAdministrator() {
+bool RunsAsRoot() {
     return geteuid() == 0;
 }

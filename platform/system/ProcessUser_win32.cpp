@@ -1,18 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/system/ProcessUser.h"
 
-#include <windows.h>
-
-bool RunsAsAdministrator() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-        return false;
-    }
-    TOKEN_ELEVATION elevation{};
-    DWORD size = 0;
-    const bool elevated =
-        GetTokenInformation(token, TokenElevation, &elevation, sizeof(elevation), &size) &&
-        elevation.TokenIsElevated != 0;
-    CloseHandle(token);
-    return elevated;
+bool RunsAsRoot() {
+    return false;
 }
