@@ -98,7 +98,8 @@ void CDeviceSightings::Note(const DeviceRecord& record, const ReplySource& sourc
     std::lock_guard guard(lock);
     auto found = sightings.find(device.address);
     if (found == sightings.end()) {
-        if (sightings.size() >= kMaxSightings || (!own && !MayName(std::string(source.sender)))) {
+        const bool room = sightings.size() < kMaxSightings || (own && DropNamedSighting());
+        if (!room || (!own && !MayName(std::string(source.sender)))) {
             return;
         }
         found = sightings.emplace(device.address, DeviceSighting{}).first;
@@ -134,6 +135,16 @@ bool CDeviceSightings::MayName(const std::string& sender) {
         return false;
     }
     ++named;
+    return true;
+}
+
+bool CDeviceSightings::DropNamedSighting() {
+    const auto named = std::find_if(sightings.begin(), sightings.end(),
+                                    [](const auto& entry) { return !entry.second.ownAnswer; });
+    if (named == sightings.end()) {
+        return false;
+    }
+    sightings.erase(named);
     return true;
 }
 

@@ -82,7 +82,8 @@ public:
     // none was.
     SightingClock::time_point LastArrival() const;
 
-    // Anyone on the LAN can make up devices: past this many addresses a new one is not noted.
+    // Anyone on the LAN can make up devices: past this many addresses a new one is not noted,
+    // unless it answered for itself, when one that another sender named makes room for it.
     // Room for as many as the registry lists, and the remembered ones beside.
     static constexpr std::size_t kMaxSightings =
         CDeviceRegistry::kMaxDevices + kMaxRememberedDevices;
@@ -90,6 +91,9 @@ public:
 private:
     // Under the lock: counts one more address named by sender, unless it has named its share.
     bool MayName(const std::string& sender);
+    // Under the lock: makes room for a device's own answer by dropping a sighting of an
+    // address that another sender named; false when there is none.
+    bool DropNamedSighting();
 
     mutable CShortLock lock;
     std::vector<std::uint32_t> askedAddresses;  // sorted

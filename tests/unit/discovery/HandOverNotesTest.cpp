@@ -143,6 +143,29 @@ TEST_F(HandOverNotesTest, OnlyTheDeviceChangesWhatIsNotedOfIt) {
     EXPECT_EQ(own[0].hostName, "real");
 }
 
+// Many hosts, each naming its share of other addresses, fill the sightings: a device that
+// then answers for itself is noted all the same, in the place of one of them.
+TEST_F(HandOverNotesTest, ADeviceAnsweringForItselfIsNotedPastFullSightings) {
+    CDeviceSightings& sightings = CDeviceSightings::GetInstance();
+    const std::size_t share = CDeviceRegistry::kMaxDevicesPerSource;
+    const std::size_t senders = CDeviceSightings::kMaxSightings / share + 1;
+    for (std::size_t sender = 0; sender < senders; ++sender) {
+        const std::string from =
+            "10.1." + std::to_string(sender / 250) + "." + std::to_string(sender % 250 + 1);
+        for (std::size_t n = 0; n < share; ++n) {
+            const std::size_t i = sender * share + n;
+            const std::string named =
+                "10.2." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
+            sightings.Note(MakeRecord("named", named), SourceFor(1900, from));
+        }
+    }
+    ASSERT_FALSE(sightings.Find("198.18.1.10"));
+    sightings.Note(MakeRecord("real", "198.18.1.10"), SourceFor(67, "198.18.1.10"));
+    EXPECT_TRUE(sightings.Find("198.18.1.10"));
+    sightings.Note(MakeRecord("late", "10.3.0.1"), SourceFor(1900, "10.9.9.9"));
+    EXPECT_FALSE(sightings.Find("10.3.0.1"));
+}
+
 // The lock keeps the registry's order only: a worker whose observer is slow to return does not
 // hold up the hand-overs of the others.
 TEST_F(HandOverNotesTest, ASlowObserverDoesNotHoldUpTheOtherWorkers) {
