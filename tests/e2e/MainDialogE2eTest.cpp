@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QThread>
 
@@ -57,6 +58,26 @@ QStringList Addresses(const QJsonObject& line) {
     return addresses;
 }
 
+// A capability set (CapPrm, CapEff, CapAmb: hexadecimal) of the running copy of the program
+// file, as /proc shows it; empty when no such process runs.
+QString CapabilitySet(const QString& program, const QByteArray& set) {
+    for (const QFileInfo& process : QDir("/proc").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (QFileInfo(process.filePath() + "/exe").symLinkTarget() != program) {
+            continue;
+        }
+        QFile status(process.filePath() + "/status");
+        if (!status.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith(set + ':')) {
+                return QString::fromLatin1(line.mid(set.size() + 1)).trimmed();
+            }
+        }
+    }
+    return {};
+}
+
 // The end of the first countdown: Refresh comes back while the last count is still shown.
 bool CountdownDone(const QJsonObject& line) {
     return line["event"] == "state" && Enabled(line, kRefreshButton) &&
@@ -98,6 +119,13 @@ TEST_F(MainDialogE2e, ShapedWindowCountsDownAndListsTheAnsweringDevices) {
     ASSERT_TRUE(m_session.Up(kDevices));
     const qulonglong window = StartAndFindWindow();
     ASSERT_NE(window, 0u);
+    // The program holds no capability, so nothing its user makes it load (a Qt plugin, a
+    // library) runs with a privilege; its broadcast search still lists the devices below, with
+    // the socket of the port-67 helper.
+    const QString program = QDir(m_session.Root()).filePath("bin/lumisca");
+    for (const QByteArray set : {"CapPrm", "CapEff", "CapAmb"}) {
+        EXPECT_EQ(CapabilitySet(program, set), "0000000000000000") << set.constData();
+    }
     const QRect frame = m_desktop.Geometry(window);
     EXPECT_EQ(frame.size(), QSize(328, 245));
     // No window manager to place it: the window centres itself on the 800 x 600 screen.
