@@ -93,7 +93,8 @@ struct LogState {
     std::mutex lock;                  // for the rest, and the writer's sleep
     std::condition_variable wake;     // for the writer: lines are pending
     std::condition_variable written;  // for flushes: the writer finished a batch
-    std::string path;                 // the file; empty when the log is off
+    std::string path;                 // the file; empty when the log is off or echoes alone
+    bool echoAlone = false;           // on without a file: SetLogEchoAlone
     bool linesWaiting = false;        // lines came into an empty queue
     bool gathered = false;            // the queue holds kGatherBytes
     std::uint64_t flushed = 0;        // of the lines queued, those the writer has written
@@ -314,6 +315,7 @@ void SetLogFilePath(const char* path) {
     std::lock_guard lock(state.lock);
     state.path.clear();
     if (path == nullptr || path[0] == '\0' || std::strlen(path) >= kLogPathSize) {
+        state.enabled.store(state.echoAlone, std::memory_order_release);
         return;
     }
     state.path = path;
@@ -323,6 +325,16 @@ void SetLogFilePath(const char* path) {
 void ConfigureLogFromEnvironment() {
     SetLogFilePath(nullptr);
     SetLogFilePath(std::getenv(kLogEnvironmentVariable));
+}
+
+void SetLogEchoAlone(bool on) {
+    std::string path;
+    {
+        std::lock_guard lock(state.lock);
+        state.echoAlone = on;
+        path = state.path;
+    }
+    SetLogFilePath(path.c_str());  // the same file again, or the echo alone, or off
 }
 
 bool IsLogEnabled() {

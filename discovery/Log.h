@@ -30,4 +30,8 @@ void ConfigureLogFromEnvironment();
 // after the lines queued for the old path have been written.
 void SetLogFilePath(const char* path);
 
+// on: the log stays on also when no file is named, its lines going to standard output alone
+// (lumisca-scan --verbose); a file named then adds to it. Off by default.
+void SetLogEchoAlone(bool on);
+
 bool IsLogEnabled();

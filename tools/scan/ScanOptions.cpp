@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -25,11 +24,14 @@ const char* const kFooter =
     "control characters, bidirectional controls and zero-width characters in device texts\n"
     "are shown as '?' (in JSON they are written as \\uXXXX escapes).\n"
     "\n"
-    "Exit status: 0 after a search went out, whether devices were found or not; 1 when no\n"
-    "search at all could be sent (or --forget could not remove the file); 2 on bad arguments.\n"
+    "Exit status: 0 after a search went out (the direct asking counts), whether devices were\n"
+    "found or not; 1 when no search at all could be sent, the result could not be written (a\n"
+    "full disk, a closed pipe), or --forget could not remove the file; 2 on bad arguments;\n"
+    "130 (143) when Ctrl+C (SIGTERM) ended a one-shot scan, after what it found was printed.\n"
     "\n"
     "Environment: LUMISCA_LOG=PATH writes the diagnostic log of the search to PATH (its echo\n"
-    "goes to standard error, so that standard output holds only the result).\n"
+    "goes to standard error, so that standard output holds only the result; -v writes it to\n"
+    "standard error alone).\n"
     "\n"
     "Port 67 needs a privilege, which only its helper holds (cap_net_bind_service), and port\n"
     "1900 may be held by another program: each search that cannot be set up or sent gets one\n"
@@ -41,7 +43,10 @@ const char* const kFooter =
     "in the user's cache folder (lumisca/remembered-devices); a remembered device that does\n"
     "not answer is not listed.";
 
-constexpr std::size_t kHelpColumnWidth = 22;
+constexpr std::size_t kHelpColumnWidth = 24;
+
+// Marks a validator's message, which is shown as it stands (CLI11 puts the option before it).
+const std::string kOwnMessage = "invalid ";
 constexpr std::size_t kHelpWidth = 80;
 
 // text broken at blanks into lines of at most width characters where its words allow.
@@ -85,8 +90,10 @@ public:
     }
 };
 
-// The number text, without blanks around it and without a leading '+', or nullopt.
-std::optional<double> ReadNumber(std::string_view text) {
+// The number text, without blanks around it and without a leading '+', when it is a plain
+// decimal number (digits, perhaps a fraction; whole: digits only), else nullopt. Not what
+// strtod also reads: no "nan", "inf", exponent or hexadecimal form.
+std::optional<double> ReadDecimal(std::string_view text, bool whole) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && blank(text.front())) {
         text.remove_prefix(1);
@@ -97,33 +104,41 @@ std::optional<double> ReadNumber(std::string_view text) {
     if (text.starts_with('+')) {
         text.remove_prefix(1);
     }
+    const std::size_t point = text.find('.');
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (text.empty() || text == "." || (whole && point != std::string_view::npos) ||
+        !digits(text.substr(0, point)) ||
+        (point != std::string_view::npos && !digits(text.substr(point + 1)))) {
+        return std::nullopt;
+    }
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+    if (error != std::errc{} || end != text.data() + text.size()) {
         return std::nullopt;
     }
     return value;
 }
 
-// The shortest text that reads back as value.
+// The shortest text without an exponent that reads back as value.
 std::string ShortestText(double value) {
     char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+    return std::string(
+        text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr);
 }
 
-// A finite number of seconds from 0 to most.
-CLI::Validator SecondsUpTo(double most) {
+// A plain decimal number of unit (whole: without a fraction) from least to most; the option's
+// one message names all of it.
+CLI::Validator DecimalIn(const std::string& option, const std::string& unit, double least,
+                         double most, bool whole = false) {
     return CLI::Validator(
-        [most](std::string& text) -> std::string {
-            const std::optional<double> value = ReadNumber(text);
-            if (!value || !std::isfinite(*value)) {
-                return "invalid timeout '" + text + "': not a number of seconds";
-            }
-            if (*value < 0) {
-                return "invalid timeout '" + text + "': must not be negative";
-            }
-            if (*value > most) {
-                return "invalid timeout '" + text + "': at most " + ShortestText(most) + " seconds";
+        [=](std::string& text) -> std::string {
+            const std::optional<double> value = ReadDecimal(text, whole);
+            if (!value || *value < least || *value > most) {
+                return kOwnMessage + option + " '" + text + "': not " +
+                       (whole ? "a whole number" : "a decimal number") + " of " + unit + " from " +
+                       ShortestText(least) + " to " + ShortestText(most);
             }
             // For CLI11's own conversion, which knows no blanks or '+'.
             text = ShortestText(*value);
@@ -135,24 +150,24 @@ CLI::Validator SecondsUpTo(double most) {
 // Every option of lumisca-scan: one entry each, with its help and the field it sets.
 void AddOptions(CLI::App& app, ScanOptions& options) {
     app.set_help_flag("-h,--help", "Show this help and exit.");
-    app.set_version_flag("--version", VersionText(), "Show the version and exit.");
-    app.add_option("--timeout", options.timeoutSeconds,
+    app.set_version_flag("-V,--version", VersionText(), "Show the version and exit.");
+    app.add_option("-t,--timeout", options.timeoutSeconds,
                    "Wait SECONDS for answers after the search (default 4, at most 3600).")
         ->type_name("SECONDS")
-        ->transform(SecondsUpTo(kMaxTimeoutSeconds));
+        ->transform(DecimalIn("--timeout", "seconds", 0, kMaxTimeoutSeconds));
     app.add_option("--quiet-ms", options.quietMilliseconds,
                    "End once no new device has answered for MS milliseconds (1 to 3600000), "
                    "counted from the search and from each new device, but not within the first "
                    "second while none has answered; --timeout stays the upper bound.")
         ->type_name("MS")
-        ->check(CLI::Range(1, kMaxQuietMilliseconds).description(""));
-    app.add_flag("--json", options.json,
+        ->transform(DecimalIn("--quiet-ms", "milliseconds", 1, kMaxQuietMilliseconds, true));
+    app.add_flag("-j,--json", options.json,
                  "Print JSON: an array of device objects with the keys id, ip, addresses, "
                  "host, product, extra, os_version, vendor (UTF-8 texts), type (1 reply, 2 alive "
                  "announcement), sources, interface, first_seen and last_seen (RFC 3339); with "
                  "--watch, one object per line for each change instead (NDJSON: event, time, "
                  "device).");
-    app.add_flag("--watch", options.watch,
+    app.add_flag("-w,--watch", options.watch,
                  "After the search, print one line per change of the device list (added, "
                  "updated, removed) as it happens, until interrupted (Ctrl+C, SIGTERM); then "
                  "print the final table (not with --json). --timeout and --quiet-ms do not "
@@ -162,7 +177,7 @@ void AddOptions(CLI::App& app, ScanOptions& options) {
                  "List one row (or object) per device identity, with all the addresses it "
                  "answered from, instead of one per address. The --watch changes stay one per "
                  "address.");
-    app.add_option("--address", options.addresses,
+    app.add_option("-a,--address", options.addresses,
                    "Also ask TARGET directly, by unicast (the query and the M-SEARCH), to find "
                    "devices on other subnets and across VPNs: an IPv4 address, a host name "
                    "(resolved once) or a range up to a /16 such as 198.18.0.0/24. Repeatable. "
@@ -171,10 +186,10 @@ void AddOptions(CLI::App& app, ScanOptions& options) {
         ->allow_extra_args(false)
         ->take_all();
     app.add_option("--rate", options.rate,
-                   "Send the direct asking at N datagrams per second (default 2000, at most "
+                   "Send the direct asking at N datagrams per second (default 2000, 1 to "
                    "1000000).")
         ->type_name("N")
-        ->check(CLI::Range(1.0, kMaxAskingRate).description(""));
+        ->transform(DecimalIn("--rate", "datagrams per second", 1, kMaxAskingRate));
     app.add_flag("--forget", options.forget,
                  "Forget the devices remembered from earlier searches (each search also asks "
                  "them directly) and exit.")
@@ -190,13 +205,90 @@ void AddOptions(CLI::App& app, ScanOptions& options) {
         ->excludes("--watch")
         ->excludes("--json")
         ->excludes("--forget");
-    app.add_option("--interface", options.interfaces,
-                   "Search only through the local interface NAME (e.g. eth0): the per-address "
-                   "searches from its addresses, the query to its networks' broadcast addresses, "
-                   "and the limited broadcast and group search only when they leave through it; "
-                   "list only the devices heard there. Repeatable.")
+    app.add_option("-i,--interface", options.interfaces,
+                   "Search only through the local interface NAME (e.g. eth0; not lo, which is "
+                   "never searched): the per-address searches from its addresses, the query to "
+                   "its networks' broadcast addresses, and the limited broadcast and group "
+                   "search only when they leave through it; list only the devices heard there. "
+                   "Repeatable.")
         ->type_name("NAME")
         ->allow_extra_args(false);
+    app.add_flag("-v,--verbose", options.verbose,
+                 "Write the diagnostic log of the search to standard error (LUMISCA_LOG=PATH "
+                 "writes it to PATH as well).");
+    // A value given twice counts the last time, as with GNU tools.
+    for (const char* single : {"--timeout", "--quiet-ms", "--rate"}) {
+        app.get_option(single)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+}
+
+// The long option name closest to word (a start of it, or at most two letters off), or "".
+std::string Closest(const CLI::App& app, std::string_view word) {
+    const auto distance = [](std::string_view a, std::string_view b) {
+        std::vector<std::size_t> row(b.size() + 1);
+        for (std::size_t j = 0; j <= b.size(); ++j) {
+            row[j] = j;
+        }
+        for (std::size_t i = 1; i <= a.size(); ++i) {
+            std::size_t diagonal = row[0];
+            row[0] = i;
+            for (std::size_t j = 1; j <= b.size(); ++j) {
+                const std::size_t above = row[j];
+                row[j] = std::min(
+                    {row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        return row[b.size()];
+    };
+    word = word.substr(0, word.find('='));
+    while (word.starts_with('-')) {
+        word.remove_prefix(1);
+    }
+    std::string best;
+    std::size_t bestDistance = 3;
+    for (const CLI::Option* option : app.get_options()) {
+        for (const std::string& name : option->get_lnames()) {
+            const std::size_t d =
+                name.starts_with(word) && word.size() >= 2 ? 0 : distance(word, name);
+            if (d < bestDistance) {
+                best = "--" + name;
+                bestDistance = d;
+            }
+        }
+    }
+    return best;
+}
+
+// CLI11's messages, where they do not say plainly what is wrong, in the words of GNU tools.
+std::string Message(const CLI::App& app, const CLI::ParseError& error) {
+    const std::string what = error.what();
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+        const std::vector<std::string> extras = app.remaining();
+        const std::string first = extras.empty() ? std::string() : extras.front();
+        if (!first.starts_with('-') || first == "-") {
+            return "unexpected argument '" + first + "'";
+        }
+        const std::string closest = Closest(app, first);
+        return "unrecognized option '" + first + "'" +
+               (closest.empty() ? "" : " (did you mean " + closest + "?)");
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        const std::string option = what.substr(0, what.find(':'));
+        const CLI::Option* known = app.get_option_no_throw(option);
+        return "option '" + option + "' needs a value" +
+               (known != nullptr && !known->get_type_name().empty()
+                    ? " (" + known->get_type_name() + ")"
+                    : std::string());
+    }
+    if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr) {
+        const auto at = what.find(" excludes ");
+        return what.substr(0, at) + " cannot be used with " + what.substr(at + 10);
+    }
+    if (const auto own = what.find(": " + kOwnMessage); own != std::string::npos) {
+        return what.substr(own + 2);
+    }
+    return what;
 }
 
 }  // namespace
@@ -220,7 +312,7 @@ ScanOptionsResult ParseScanArguments(const std::vector<std::string>& arguments) 
     } catch (const CLI::CallForVersion&) {
         result.options.version = true;
     } catch (const CLI::ParseError& error) {
-        result.error = error.what();
+        result.error = Message(app, error);
     }
     return result;
 }

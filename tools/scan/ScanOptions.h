@@ -21,6 +21,8 @@ struct ScanOptions {
     bool diagnose = false;
     // The local interfaces to search through, as given; empty: every one.
     std::vector<std::string> interfaces;
+    // The diagnostic log to standard error.
+    bool verbose = false;
 };
 
 struct ScanOptionsResult {

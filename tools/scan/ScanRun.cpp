@@ -21,12 +21,36 @@ namespace {
 constexpr auto kInterruptLook = std::chrono::milliseconds(100);
 constexpr auto kQuietLook = std::chrono::milliseconds(5);
 
-// Lock-free, so that the signal handler may set it and the main thread read it.
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// The signal that interrupted the run, 0 while none did. Lock-free, so that the signal handler
+// may set it and the main thread read it.
+std::atomic<int> interrupted{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-void OnInterrupt(int) {
-    interrupted = true;
+void OnInterrupt(int signal) {
+    interrupted = signal;
+}
+
+// Sleeps until when, or until a signal interrupts the run; false when one did.
+bool SleepUntil(ScanClock::time_point when) {
+    for (ScanClock::time_point now = ScanClock::now(); now < when && interrupted == 0;
+         now = ScanClock::now()) {
+        std::this_thread::sleep_until(std::min(when, now + kInterruptLook));
+    }
+    return interrupted == 0;
+}
+
+// Until every address of the search has been asked, or a signal interrupts the run.
+bool WaitForAsking() {
+    // Never freed: the waiter may outlive an interrupted run, which ends the process.
+    auto* asked = new std::atomic<bool>(false);
+    std::thread([asked] {
+        WaitForUnicastAsking();
+        *asked = true;
+    }).detach();
+    while (!*asked && interrupted == 0) {
+        std::this_thread::sleep_for(kQuietLook);
+    }
+    return interrupted == 0;
 }
 
 void Print(std::FILE* out, const std::string& text) {
@@ -57,17 +81,22 @@ bool CScanRun::Search() {
         }
     });
     ReportSearchProblems(PrintSearchProblem);
+    // Ctrl+C ends the watch, and a one-shot scan's wait: what was found is printed either way.
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
     StartDiscovery();
     if (options.watch) {
         // Watching before the search goes out, so that the first answer is printed at once
         // rather than once every search has been sent.
-        std::signal(SIGINT, OnInterrupt);
-        std::signal(SIGTERM, OnInterrupt);
         watching = true;
         watcher = std::thread(&CScanRun::PrintChangesUntilStopped, this);
     }
     SendSearchMessage();
     if (AnySearchSent(GetDiscoveryStatus())) {
+        return true;
+    }
+    // The direct asking (--address, the remembered devices) is a search of its own.
+    if (!WaitForAsking() || LastUnicastAsking().sent > 0) {
         return true;
     }
     std::fprintf(stderr,
@@ -79,9 +108,7 @@ bool CScanRun::Search() {
 }
 
 void CScanRun::Watch() {
-    while (!interrupted) {
-        std::this_thread::sleep_for(kInterruptLook);
-    }
+    SleepUntil(ScanClock::time_point::max());
     StopWatching();
 }
 
@@ -105,17 +132,19 @@ void CScanRun::StopWatching() {
 }
 
 void CScanRun::Wait() {
-    WaitForUnicastAsking();
+    if (!WaitForAsking()) {
+        return;
+    }
     const ScanClock::time_point searched = ScanClock::now();
     const auto deadline = searched + std::chrono::duration_cast<ScanClock::duration>(
                                          std::chrono::duration<double>(options.timeoutSeconds));
     if (options.quietMilliseconds == 0) {
-        std::this_thread::sleep_until(deadline);
+        SleepUntil(deadline);
         return;
     }
     const std::chrono::milliseconds quiet(options.quietMilliseconds);
     // A new device moves the end later: look again at least every kQuietLook.
-    for (ScanClock::time_point now = searched;;) {
+    for (ScanClock::time_point now = searched; interrupted == 0;) {
         const ScanClock::time_point end =
             QuietEnd(searched, CDeviceSightings::GetInstance().LastArrival(), quiet, deadline);
         if (now >= end) {
@@ -126,11 +155,15 @@ void CScanRun::Wait() {
     }
 }
 
-void CScanRun::Finish() {
+int CScanRun::Interruption() const {
+    return interrupted;
+}
+
+bool CScanRun::Finish() {
     std::vector<ScannedDevice> devices = Listed();
     StopDiscovery();
     if (options.watch && options.json) {
-        return;
+        return std::fflush(out) == 0 && std::ferror(out) == 0;
     }
     if (options.byDevice) {
         devices = GroupByIdentity(devices);
@@ -143,6 +176,8 @@ void CScanRun::Finish() {
     } else {
         Print(out, FormatDeviceTable(devices));
     }
+    // The stream's error stays set from the first failed write on, the watch's lines too.
+    return std::fflush(out) == 0 && std::ferror(out) == 0;
 }
 
 std::vector<ScannedDevice> CScanRun::Listed() {

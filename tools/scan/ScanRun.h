@@ -17,16 +17,19 @@ public:
     CScanRun(const ScanOptions& options, std::FILE* out);
 
     // Starts discovery and sends the search; false, after saying so on standard error, when
-    // not one search went out.
+    // not one search went out (the direct asking counts as one).
     bool Search();
     // With --watch: until interrupted (SIGINT, SIGTERM), while every change of the list is
     // printed as it happens (from before the search on).
     void Watch();
-    // Waits as the options say for the answers of a one-shot scan.
+    // Waits as the options say for the answers of a one-shot scan, or until interrupted
+    // (SIGINT, SIGTERM).
     void Wait();
+    // The signal that interrupted the run (SIGINT, SIGTERM), 0 when none did.
+    int Interruption() const;
     // Stops discovery and prints the list (nothing after a watch in JSON, whose lines stand
-    // alone).
-    void Finish();
+    // alone); false when some of the result could not be written (errno says why).
+    bool Finish();
 
 private:
     // What the registry holds now, as the scanner shows it.

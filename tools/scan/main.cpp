@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // lumisca-scan: one search of the local network from the command line, with the same
 // discovery as the Lumisca program. Standard C++ only, so that it builds wherever discovery does.
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "discovery/DeviceRegistry.h"
 #include "discovery/DirectedBroadcast.h"
 #include "discovery/ExtraSearches.h"
+#include "discovery/Log.h"
 #include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
 #include "discovery/SearchInterfaces.h"
@@ -20,13 +23,22 @@
 #include "platform/system/StandardStreams.h"
 #include "tools/scan/ScanOptions.h"
 #include "tools/scan/ScanRun.h"
+#include "tools/scan/ScanText.h"
 #include "tools/scan/diagnosis/SearchDiagnosis.h"
 
 namespace {
 
-void Print(std::FILE* out, const std::string& text) {
+// False when text, or anything before it, could not be written (errno says why).
+bool Print(std::FILE* out, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), out);
-    std::fflush(out);
+    return std::fflush(out) == 0 && std::ferror(out) == 0;
+}
+
+// A result that did not reach its file (a full disk, a closed pipe) fails the run.
+int WriteFailed() {
+    std::fprintf(stderr, "lumisca-scan: the result could not be written: %s\n",
+                 std::strerror(errno));
+    return 1;
 }
 
 int UsageError(const std::string& error) {
@@ -61,18 +73,24 @@ std::string CheckInterfaces(const std::vector<std::string>& names) {
         return {};
     }
     std::string usable;
+    bool loopback = false;
     for (const LocalInterface& interface : local.interfaces) {
         if (UnsearchableInterfaces({interface.name}, local.interfaces).empty()) {
-            usable += (usable.empty() ? "" : ", ") + interface.name;
+            usable += (usable.empty() ? "" : ", ") + PrintableText(interface.name);
         }
+        loopback = loopback || (interface.loopback && interface.name == missing.front());
     }
-    return "invalid --interface: " + missing.front() +
-           " is not an interface of this machine that is up with an IPv4 address (those are: " +
-           (usable.empty() ? "none" : usable) + ")";
+    const std::string name = PrintableText(missing.front());
+    return "invalid --interface: " + name +
+           (loopback ? " is the loopback interface, which is never searched (no device answers "
+                       "there)"
+                     : " is not an interface of this machine that is up with an IPv4 address") +
+           "; the interfaces that can be searched: " + (usable.empty() ? "none" : usable);
 }
 
-// One search with every datagram's verdict counted, then the report instead of the devices.
-void Diagnose(std::FILE* out, double timeoutSeconds) {
+// One search with every datagram's verdict counted, then the report instead of the devices;
+// false when the report could not be written.
+bool Diagnose(std::FILE* out, double timeoutSeconds) {
     // Never freed: receive threads may still report while the process ends.
     auto* tally = new CReplyTally(ListLocalInterfaces().interfaces);
     SetReplyObserver(
@@ -94,7 +112,7 @@ void Diagnose(std::FILE* out, double timeoutSeconds) {
     input.facts = GatherHostFacts();
     input.directedBroadcasts = LocalDirectedBroadcastAddresses();
     input.checks = CheckHost(input.facts, AnswerPorts(input.status));
-    Print(out, FormatDiagnosis(input));
+    return Print(out, FormatDiagnosis(input));
 }
 
 int Forget() {
@@ -122,13 +140,8 @@ int main(int argc, char** argv) {
         return UsageError(parsed.error);
     }
     const ScanOptions& options = parsed.options;
-    if (options.help) {
-        Print(stdout, parsed.helpText);
-        return 0;
-    }
-    if (options.version) {
-        Print(stdout, VersionText());
-        return 0;
+    if (options.help || options.version) {
+        return Print(stdout, options.help ? parsed.helpText : VersionText()) ? 0 : WriteFailed();
     }
     if (options.forget) {
         return Forget();
@@ -143,11 +156,11 @@ int main(int argc, char** argv) {
     SetAskedAddresses(std::move(asked));
     SetAskingRate(options.rate);
     SetSearchInterfaces(options.interfaces);
+    SetLogEchoAlone(options.verbose);
 
     std::FILE* out = SplitResultFromStandardOutput();
     if (options.diagnose) {
-        Diagnose(out, options.timeoutSeconds);
-        Leave(0);
+        Leave(Diagnose(out, options.timeoutSeconds) ? 0 : WriteFailed());
     }
     CScanRun run(options, out);
     if (!run.Search()) {
@@ -155,9 +168,13 @@ int main(int argc, char** argv) {
     }
     if (options.watch) {
         run.Watch();
-    } else {
-        run.Wait();
+        Leave(run.Finish() ? 0 : WriteFailed());
     }
-    run.Finish();
-    Leave(0);
+    run.Wait();
+    if (!run.Finish()) {
+        Leave(WriteFailed());
+    }
+    // Interrupted, a one-shot scan still prints what it found, and then ends as the signal
+    // would have ended it.
+    Leave(run.Interruption() == 0 ? 0 : 128 + run.Interruption());
 }

@@ -72,7 +72,10 @@ status=0
 check "an unknown interface gives 2" [ "$status" -eq 2 ]
 check "and says which are there" grep -q "nosuch0 is not an interface.*lan0, lan1" "$work/bad.err"
 status=0
-"$scanner" --interface lo >/dev/null 2>/dev/null || status=$?
+"$scanner" --interface lo >/dev/null 2>"$work/lo.err" || status=$?
 check "loopback gives 2" [ "$status" -eq 2 ]
+check "and says that it is never searched" grep -qF \
+    "lumisca-scan: invalid --interface: lo is the loopback interface, which is never searched (no device answers there); the interfaces that can be searched: lan0, lan1" \
+    "$work/lo.err"
 
 [ "$failures" -eq 0 ]

@@ -65,22 +65,90 @@ TEST(ScanOptions, AcceptsTheDocumentedForms) {
 
 TEST(ScanOptions, RefusesBadArgumentsWithAMessage) {
     const Arguments cases[] = {
-        {"--bogus"},           {"extra"},
-        {"--timeout", "-1"},   {"--timeout", "abc"},
-        {"--timeout", ""},     {"--timeout", "3601"},
-        {"--timeout", "1e9"},  {"--timeout", "nan"},
-        {"--timeout", "inf"},  {"--timeout"},
-        {"--by-device=x"},     {"-x"},
-        {"--timeout", "4s"},   {"--timeout", "0x10"},
-        {"--address"},         {"--address", "198.18.0.1", "stray"},
-        {"--rate", "0"},       {"--rate", "1000001"},
-        {"--rate", "fast"},    {"--forget", "--watch"},
-        {"--quiet-ms", "0"},   {"--quiet-ms", "3600001"},
-        {"--quiet-ms", "1.5"}, {"--quiet-ms", "200", "--watch"},
+        {"--bogus"},
+        {"extra"},
+        {"--timeout", "-1"},
+        {"--timeout", "abc"},
+        {"--timeout", ""},
+        {"--timeout", "3601"},
+        {"--timeout", "1e9"},
+        {"--timeout", "nan"},
+        {"--timeout", "inf"},
+        {"--timeout"},
+        {"--by-device=x"},
+        {"-x"},
+        {"--timeout", "4s"},
+        {"--timeout", "0x10"},
+        {"--address"},
+        {"--address", "198.18.0.1", "stray"},
+        {"--rate", "0"},
+        {"--rate", "1000001"},
+        {"--rate", "fast"},
+        {"--forget", "--watch"},
+        {"--quiet-ms", "0"},
+        {"--quiet-ms", "3600001"},
+        {"--quiet-ms", "1.5"},
+        {"--quiet-ms", "200", "--watch"},
+        {"--rate", "nan"},
+        {"--rate", "-nan"},
+        {"--rate", "0x10"},
+        {"--rate", "inf"},
+        {"--rate", "1e3"},
+        {"--rate", "-5"},
+        {"--quiet-ms", "0x10"},
+        {"-t", "nan"},
     };
     for (const Arguments& arguments : cases) {
         SCOPED_TRACE(Joined(arguments));
         EXPECT_FALSE(Parse(arguments).error.empty());
+    }
+}
+
+TEST(ScanOptions, ShortOptionsAsThePeersHaveThem) {
+    const ScanOptionsResult result =
+        Parse({"-jw", "-t", "2", "-i", "lan0", "-a", "198.18.0.1", "-a198.18.0.2", "-v"});
+    ASSERT_EQ(result.error, "");
+    EXPECT_TRUE(result.options.json);
+    EXPECT_TRUE(result.options.watch);
+    EXPECT_EQ(result.options.timeoutSeconds, 2.0);
+    EXPECT_EQ(result.options.interfaces, (Arguments{"lan0"}));
+    EXPECT_EQ(result.options.addresses, (Arguments{"198.18.0.1", "198.18.0.2"}));
+    EXPECT_TRUE(result.options.verbose);
+    EXPECT_FALSE(Parse({}).options.verbose);
+    EXPECT_TRUE(Parse({"-V"}).options.version);
+    EXPECT_EQ(Parse({"-t5"}).options.timeoutSeconds, 5.0);
+    EXPECT_EQ(Parse({"--rate", "2500.5"}).options.rate, 2500.5);
+}
+
+TEST(ScanOptions, ARepeatedOptionTakesItsLastValue) {
+    const ScanOptionsResult result = Parse({"--timeout", "1", "-t", "3", "--rate", "5", "--rate=7",
+                                            "--quiet-ms", "9", "--quiet-ms", "11"});
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.options.timeoutSeconds, 3.0);
+    EXPECT_EQ(result.options.rate, 7.0);
+    EXPECT_EQ(result.options.quietMilliseconds, 11);
+}
+
+TEST(ScanOptions, MessagesSayWhatIsWrong) {
+    const std::pair<Arguments, std::string> cases[] = {
+        {{"--time", "0"}, "unrecognized option '--time' (did you mean --timeout?)"},
+        {{"--jsno"}, "unrecognized option '--jsno' (did you mean --json?)"},
+        {{"--bogus"}, "unrecognized option '--bogus'"},
+        {{"-x"}, "unrecognized option '-x'"},
+        {{"extra", "more"}, "unexpected argument 'extra'"},
+        {{"--timeout"}, "option '--timeout' needs a value (SECONDS)"},
+        {{"--timeout", "-1"},
+         "invalid --timeout '-1': not a decimal number of seconds from 0 to 3600"},
+        {{"--rate", "0"},
+         "invalid --rate '0': not a decimal number of datagrams per second from 1 to 1000000"},
+        {{"--rate", "nan"},
+         "invalid --rate 'nan': not a decimal number of datagrams per second from 1 to 1000000"},
+        {{"--quiet-ms", "1.5"},
+         "invalid --quiet-ms '1.5': not a whole number of milliseconds from 1 to 3600000"},
+        {{"--watch", "--quiet-ms", "5"}, "--quiet-ms cannot be used with --watch"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        EXPECT_EQ(Parse(arguments).error, message) << Joined(arguments);
     }
 }
 
@@ -99,8 +167,10 @@ TEST(ScanOptions, HelpExplainsEveryOption) {
     EXPECT_TRUE(result.error.empty());
     EXPECT_TRUE(result.options.help);
     for (const char* word :
-         {"--timeout", "--quiet-ms", "--json", "--watch", "--by-device", "--help", "--version",
-          "LUMISCA_LOG", "Exit", "--address", "--rate", "--forget", "remembered"}) {
+         {"--timeout",  "--quiet-ms",  "--json",   "--watch",   "--by-device", "--help",
+          "--version",  "LUMISCA_LOG", "Exit",     "--address", "--rate",      "--forget",
+          "remembered", "-t,",         "-j,",      "-w,",       "-a,",         "-i,",
+          "-V,",        "-v,",         "--verbose"}) {
         EXPECT_NE(result.helpText.find(word), std::string::npos) << word;
     }
 }
