@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/DisplayOpening.h"
 #include "app/FarsweepApp.h"
 #include "app/InfoOptions.h"
 #include "platform/SessionBus.h"
@@ -27,7 +29,9 @@ int main(int argc, char** argv) {
     // and may connect to the session bus.
     CStartupNotice notice = ReadStartupNotice();
     KeepSessionBusFromBeingAutolaunched();
+    auto opening = std::make_unique<CDisplayOpening>();
     CFarsweepApp app(argc, argv, std::move(notice));
+    opening.reset();
     app.InitInstance();
     return app.ExitInstance();
 }

@@ -81,13 +81,23 @@ offered=$(bash -c '
                        echo "${COMPREPLY[*]}"; }
     complete_words lumisca-scan --
     complete_words lumisca-scan --js
-    complete_words lumisca-scan --timeout ""' _ "$completion" "$root/bin")
+    complete_words lumisca-scan --timeout ""
+    complete_words lumisca-scan -t ""
+    complete_words lumisca-scan --interface ""
+    complete_words lumisca-scan -i ""' _ "$completion" "$root/bin")
 all=$(sed -n 1p <<<"$offered")
 for option in $(help_options "$root/bin/lumisca-scan" | grep -- '^--'); do
     grep -qw -- "$option" <<<"$all" || fail "completion: $option not offered (offered: $all)"
 done
 [ "$(sed -n 2p <<<"$offered")" = "--json" ] || fail "completion: --js gave '$(sed -n 2p <<<"$offered")'"
 [ -z "$(sed -n 3p <<<"$offered")" ] || fail "completion: a value of --timeout gave options"
+[ -z "$(sed -n 4p <<<"$offered")" ] || fail "completion: a value of -t gave options"
+# After --interface (-i): the interfaces that can be searched, as ip lists them.
+searchable=$(ip -o -4 address show up | awk '$2 != "lo" { sub(/@.*/, "", $2); print $2 }' | sort -u | tr '\n' ' ')
+for line in 5 6; do
+    [ "$(sed -n ${line}p <<<"$offered" | tr ' ' '\n' | sort -u | tr '\n' ' ')" = "$searchable" ] ||
+        fail "completion: the interfaces after --interface/-i: '$(sed -n ${line}p <<<"$offered")', not '$searchable'"
+done
 
 # Desktop entry and metainfo: valid without a single warning, one application id throughout.
 desktop="$root/share/applications/$id.desktop"

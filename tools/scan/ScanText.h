@@ -22,6 +22,7 @@ bool ActsOnTerminal(char32_t c);
 // move the cursor, change colours, retitle a terminal or show a name reversed.
 std::string PrintableText(std::string_view text);
 
-// How many terminal columns text takes: East Asian wide and fullwidth characters two,
-// combining marks none, everything else one. The padding of the table's columns.
+// How many terminal columns text takes, as the system's character tables say
+// (TerminalColumns): wide and fullwidth characters two, combining marks none, everything else
+// one. The padding of the table's columns.
 std::size_t TextWidth(std::string_view text);
