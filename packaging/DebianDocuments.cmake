@@ -6,8 +6,9 @@
 # lumisca_debian_changelog(CHANGELOG.md TARGET)
 function(lumisca_debian_changelog markdown target)
   file(READ ${markdown} text)
-  # The first entry: from after its heading to the next heading. (A CMake "." matches line ends.)
-  string(REGEX MATCH "\n## [^\n]*\n(.*)" first "\n${text}")
+  # The first released entry: from after its heading to the next heading. (A CMake "." matches
+  # line ends.)
+  string(REGEX MATCH "\n## [0-9][^\n]*\n(.*)" first "\n${text}")
   string(REGEX REPLACE "\n## .*" "" notes "${CMAKE_MATCH_1}")
   string(STRIP "${notes}" notes)
   string(REPLACE "`" "" notes "${notes}")

@@ -33,6 +33,16 @@ dynamic=$(readelf -d "$work/direct/$helper")
 grep -qE '\((RPATH|RUNPATH)\)' <<<"$dynamic" && fail "the helper carries a run path: $dynamic"
 grep -qE '\(NEEDED\).*\[libQt' <<<"$dynamic" && fail "the helper links Qt: $dynamic"
 
+# The README's command that removes what the install in place put there.
+uninstall=$(sed -n 's/^    sudo \(xargs .*\) < build\/release\/install_manifest.txt$/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../README.md")
+if [ -z "$uninstall" ]; then
+    fail "README: no command that removes the files of install_manifest.txt"
+else
+    bash -c "$uninstall"' < "$1"' _ "$build/install_manifest.txt"
+    left=$(find "$work/direct" -not -type d | head -n 3)
+    [ -z "$left" ] || fail "after the README's uninstall command, still there: $left"
+fi
+
 # Both programs, one version.
 [ "$("$root/bin/lumisca" --version)" = "lumisca $version" ] || fail "lumisca --version"
 [ "$("$root/bin/lumisca-scan" --version)" = "lumisca-scan $version" ] || fail "lumisca-scan --version"

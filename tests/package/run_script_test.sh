@@ -36,6 +36,7 @@ case "$1" in
     --preset) mkdir -p build/release && : >build/release/build.ninja ;;
     --build)
         stand_in build/release/app/lumisca lumisca
+        stand_in build/release/tools/scan/lumisca-scan 'lumisca-scan $*'
         stand_in build/release/tools/simulator/lumisca-devsim lumisca-devsim
         mkdir -p build/release/tools/port67
         cp "$HELPER_SOURCE" build/release/tools/port67/lumisca-port67 ;;
@@ -45,6 +46,11 @@ STUB
     printf '#!/bin/sh\necho "sudo $1 $2 $5 $6" >>"$CALLS"\nprintf "%%s\\0" "$@" >"$SUDO_REQUEST"\n' \
         >"$work/sudo-ok/sudo"
     printf '#!/bin/sh\necho "sudo $1 $2 $5 $6" >>"$CALLS"\nexit 1\n' >"$work/sudo-refuses/sudo"
+    # scripts/test with what it calls standing in: the builds and the tests leave files of
+    # the user who runs it in build/.
+    cp "$source_dir/scripts/test" "$work/tree/scripts/test"
+    printf '#!/bin/sh\nmkdir -p build/%s && : >build/%s/Testing.log\necho "ctest as $(id -u)" >>"$CALLS"\n' \
+        release release >"$work/bin/ctest"
     chmod 0755 "$work"/tree/scripts/* "$work/tree/tests/net/testlan" "$work"/bin/* \
         "$work"/sudo-*/sudo
     : >"$work/calls"
@@ -162,6 +168,25 @@ owned=$(find "$work/tree" -uid 0 | head -n 3)
 [ -z "$owned" ] || fail "demo: root owns $owned"
 fresh_tree; as root "" :99 --demo; : >"$work/calls"; as nobody "$work/sudo-ok:" :99
 [ "$status" = 0 ] || fail "user run after the demo: status $status: $(cat "$work/out")"
+
+# scripts/run scan: the scanner with the arguments given, built as the owner, also as root
+# (whose --diagnose reads the packet filter), with or without a display.
+fresh_tree; as nobody "" "" scan --json -t 2
+expect "scan" 0 "$built|lumisca-scan --json -t 2 as $nobody" ""
+fresh_tree; as root "" "" scan --diagnose
+expect "scan as root" 0 "$built|lumisca-scan --diagnose as 0" ""
+owned=$(find "$work/tree" -uid 0 | head -n 3)
+[ -z "$owned" ] || fail "scan as root: root owns $owned"
+
+# sudo scripts/test: nothing in the build tree belongs to root afterwards.
+fresh_tree
+status=0
+env -i PATH="$work/bin:/usr/bin:/bin" CALLS="$work/calls" HOME="$work/home" HELPER_SOURCE="$helper_source" \
+    "$work/tree/scripts/test" --quick >"$work/out" 2>&1 </dev/null || status=$?
+[ "$status" = 0 ] || fail "scripts/test: status $status: $(cat "$work/out")"
+grep -q "ctest as 0" "$work/calls" || fail "scripts/test: the tests did not run as root"
+owned=$(find "$work/tree" -uid 0 | head -n 3)
+[ -z "$owned" ] || fail "scripts/test as root: root owns $owned"
 
 [ $failures -eq 0 ] && echo "scripts/run: all cases passed"
 exit $((failures > 0))
