@@ -6,7 +6,8 @@
 # Servers: ISC dhcpd and dnsmasq --bind-interfaces, which share the port, and dnsmasq on every
 # address, which does not; each started before and after the scanner (its --watch holds the
 # port). Then one device reply by unicast to this host and one to the network's broadcast
-# address: which of them the scanner hears, and whether the server still holds the port.
+# address: which of them the scanner hears, whether the server still holds the port, and
+# whether a DHCP client on the LAN still gets dhcpd's offer.
 set -euo pipefail
 
 scanner=$1 simulator=$2
@@ -74,6 +75,31 @@ s.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
 s.bind((sys.argv[3], 68))
 s.sendto(bytes(reply), (sys.argv[2], 67))' "$1" "$2" "$device"
 }
+# dhcp_offer: a DHCP client on device host 1 broadcasts a DISCOVER and gets an OFFER within 3 s.
+dhcp_offer() {
+    "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" dev1 -- python3 -c '
+import os, socket, struct, sys, time
+xid = os.urandom(4)
+discover = (bytes([1, 1, 6, 0]) + xid + struct.pack("!HH", 0, 0x8000) + bytes(16) +
+            bytes.fromhex(open("/sys/class/net/lan0/address").read().strip().replace(":", "")) +
+            bytes(10 + 64 + 128) +
+            bytes.fromhex("63825363") + bytes([53, 1, 1, 255]))
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
+s.bind(("0.0.0.0", 68))
+s.sendto(discover, ("255.255.255.255", 67))
+end = time.monotonic() + 3
+while time.monotonic() < end:
+    s.settimeout(max(0.01, end - time.monotonic()))
+    try:
+        reply = s.recv(1500)
+    except socket.timeout:
+        break
+    # An OFFER (option 53 = 2) to this transaction.
+    if len(reply) > 240 and reply[0] == 2 and reply[4:8] == xid and bytes([53, 1, 2]) in reply[240:]:
+        sys.exit(0)
+sys.exit(1)'
+}
 heard() { # CASE ID
     grep -q "Handle 67 : Search 67 Thread Find Device ID : $2, " "$work/$1.log"
 }
@@ -103,6 +129,11 @@ one_case() {
         check "$case: the server holds port 67 too" holds_67 "$name"
         check "$case: the scanner holds port 67" holds_67 lumisca-scan
         check "$case: the scanner says nothing" bash -c "! grep -q '^lumisca-scan: ' '$work/$case.err'"
+        # (dnsmasq's offer to a client that already has an address does not reach it on this
+        # LAN even without the scanner, so only dhcpd's is checked.)
+        if [ "$name" = dhcpd ]; then
+            check "$case: a DHCP client still gets the server's offer" dhcp_offer
+        fi
         check "$case: a broadcast reply reaches the scanner" heard "$case" "$broadcast_id"
         if [ "$expect" = unicast ]; then
             check "$case: a unicast reply reaches the scanner" heard "$case" "$unicast_id"
