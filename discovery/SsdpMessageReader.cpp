@@ -80,6 +80,10 @@ Text ReadAddress(Text text, std::size_t location, Text sender, const AttachedNet
     }
     Text host = value.substr(hostStart + kSsdpUrlHostStart.size());
     host = host.substr(0, host.find_first_of(kSsdpUrlHostEnds));
+    // A device that names itself, as nearly all do, needs no check of the networks.
+    if (host == sender) {
+        return sender;
+    }
     return IsDeviceAddressText(host) && NeighbourNetwork(host, attached) ? host : sender;
 }
 
