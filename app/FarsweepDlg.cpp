@@ -32,6 +32,7 @@
 #include "platform/WindowPlacement.h"
 #include "skin/buttons/BasicButton.h"
 #include "skin/creation/LayoutCreationPasses.h"
+#include "skin/dialogs/CaptionDrag.h"
 #include "skin/frame/BasicCtrl.h"
 #include "skin/frame/DialogItems.h"
 #include "skin/lists/StandardListCtrl.h"
@@ -116,6 +117,7 @@ bool CFarsweepDlg::OnInitDialog() {
     // The whole look is drawn for the layout's size: a maximised or stretched window would show
     // it in a corner of black.
     setFixedSize(size());
+    WidenCloseButton();
     LeavePlacementToWindowManager(this);
     SetUiState(UI_INITIAL);
     setWindowTitle(QString::fromLatin1(kInstanceName));
@@ -153,15 +155,35 @@ void CFarsweepDlg::BindLayoutCtrls() {
         }
     }
     // The close button shows a picture only: it takes Qt's name of the action in the language of
-    // the layout.
+    // the layout, for assistive tools and as its tooltip.
     if (m_pCloseButton && m_pCloseButton->accessibleName().isEmpty()) {
-        m_pCloseButton->setAccessibleName(QCoreApplication::translate("QPlatformTheme", "Close"));
+        const QString close = QCoreApplication::translate("QPlatformTheme", "Close");
+        m_pCloseButton->setAccessibleName(close);
+        m_pCloseButton->CreateToolTip(m_pCloseButton, close);
+        // Else the tools would read the tooltip's markup as the description.
+        m_pCloseButton->setAccessibleDescription(close);
     }
     if (m_pDeviceList) {
         m_pDeviceList->viewport()->installEventFilter(this);
         m_pDeviceList->installEventFilter(this);
     }
     SetTabOrder();
+}
+
+void CFarsweepDlg::WidenCloseButton() {
+    if (!m_pCloseButton) {
+        return;
+    }
+    // The close picture is 11 pixels square, too small a target: the button takes the top
+    // band's whole height over it, as wide, and draws its picture where the layout put it.
+    const QRect picture = m_pCloseButton->geometry();
+    QRect target(0, 0, DRAG_BAND_HEIGHT, DRAG_BAND_HEIGHT);
+    target.moveCenter(picture.center());
+    target.moveTop(0);
+    target = target.united(picture).intersected(rect());
+    m_pCloseButton->setGeometry(target);
+    m_pCloseButton->m_nImageX = picture.x() - target.x();
+    m_pCloseButton->m_nImageY = picture.y() - target.y();
 }
 
 void CFarsweepDlg::SetTabOrder() {
@@ -307,6 +329,8 @@ void CFarsweepDlg::ShowSearchSummary() {
     const SearchSummary summary =
         CSearchSummary::Summarize(m_pDeviceList->GetItemCount(), m_searchProblems());
     m_pWaitText->CreateToolTip(m_pWaitText, summary.tooltip);
+    // The tools read the reasons as the line's description (else the tooltip's markup).
+    m_pWaitText->setAccessibleDescription(summary.tooltip);
     SetWaitText(summary.line);
 }
 
@@ -330,6 +354,7 @@ void CFarsweepDlg::OnRefresh() {
     CDeviceRegistry::GetInstance().Clear();
     m_sendSearch();
     m_pWaitText->CreateToolTip(m_pWaitText, QString());
+    m_pWaitText->setAccessibleDescription(QString());
     ShowWaitCountdown(kWaitTicks);
     SetUiState(UI_SEARCHING);
     m_waitTimer.start(kWaitTimerPeriodMs, this);

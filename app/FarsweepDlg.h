@@ -94,6 +94,7 @@ protected:
 private:
     void OnCommand(unsigned message, int ctrlId);
     void SetTabOrder();
+    void WidenCloseButton();
     void InsertDeviceRow(const DeviceRecord& record);
     void Trace(const char* event);
     QJsonObject TraceState();

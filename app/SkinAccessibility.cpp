@@ -5,7 +5,9 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
+#include "app/ListAccessible.h"
 #include "skin/dialogs/BasicDialog.h"
+#include "skin/lists/BasicListCtrl.h"
 #include "skin/statics/ShowImageCtrl.h"
 #include "skin/statics/ShowTextCtrl.h"
 #include "skin/statics/ShowTextImageCtrl.h"
@@ -57,6 +59,9 @@ QAccessibleInterface* SkinAccessibleFactory(const QString& /*className*/, QObjec
     }
     if (auto* text = qobject_cast<CShowTextImageCtrl*>(object)) {
         return new QAccessibleWidget(text, QAccessible::StaticText);
+    }
+    if (auto* list = qobject_cast<CBasicListCtrl*>(object)) {
+        return CreateListAccessible(list);
     }
     return nullptr;
 }

@@ -117,10 +117,9 @@ std::unique_ptr<Ctrl> BuildCtrl(std::unique_ptr<Ctrl> ctrl, unsigned steps,
             ctrl->SetItemTextColor(record.CtrlTextColorValue);
         }
     }
-    // Assistive tools read what the user sees, in the layout's language; the description says
-    // what the control is for.
+    // Assistive tools read what the user sees, in the layout's language. The layout's
+    // descriptions are its authors' notes in English ("Device List Show"), not for the user.
     ctrl->setAccessibleName(record.CtrlText);
-    ctrl->setAccessibleDescription(record.CtrlDiscrip);
     // A control without its window stays a hidden object, not a window of its own.
     if (created) {
         MoveCtrlWindow(*ctrl, record.CtrlPos);

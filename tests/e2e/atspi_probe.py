@@ -4,8 +4,9 @@
 
 usage: atspi_probe.py APPLICATION-NAME SECONDS
 Waits for the application, prints one JSON object: "tree" (every object from the application
-down: role, name, description, whether showing, depth) and "renamed" (the new names of the
-objects renamed during SECONDS)."""
+down: role, name, description, whether showing, depth) at the start and "final" at the end,
+"renamed" (the new names of the objects renamed during SECONDS) and "focused" (the roles and
+names of the objects that took the focus then)."""
 import json
 import sys
 import time
@@ -45,11 +46,21 @@ def main():
     tree = []
     walk(app, tree)
     renamed = []
+    focused = []
     pyatspi.Registry.registerEventListener(lambda event: renamed.append(event.source.name),
                                            "object:property-change:accessible-name")
+
+    def on_focus(event):
+        if event.detail1:
+            focused.append({"role": event.source.getRoleName(), "name": event.source.name})
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     GLib.timeout_add(int(float(sys.argv[2]) * 1000), pyatspi.Registry.stop)
     pyatspi.Registry.start()
-    print(json.dumps({"tree": tree, "renamed": renamed}, ensure_ascii=False))
+    final = []
+    walk(app, final)
+    print(json.dumps({"tree": tree, "final": final, "renamed": renamed, "focused": focused},
+                     ensure_ascii=False))
     return 0
 
 

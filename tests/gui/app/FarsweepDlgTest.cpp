@@ -608,8 +608,9 @@ TEST_F(FarsweepDlgTest, NetworkTextIsShownAsPlainText) {
 }
 
 // What assistive tools are given, in the layout's language: the visible texts as names (Qt's
-// name of the close action for the picture-only close button), the layout's descriptions, labels
-// for the static texts, no logo, and a new name for every countdown text.
+// name of the close action for the picture-only close button), none of the layout's English
+// notes as descriptions, labels for the static texts, no logo, a new name for every countdown
+// text, and the list as a table whose rows are named by their three texts.
 TEST_F(FarsweepDlgTest, AssistiveToolsReadTheVisibleTextsOfTheLayout) {
     qputenv("LANG", "zh_CN.UTF-8");
     ASSERT_TRUE(PrepareWorkingFolder());
@@ -621,13 +622,14 @@ TEST_F(FarsweepDlgTest, AssistiveToolsReadTheVisibleTextsOfTheLayout) {
         const char16_t* description;
     };
     const Expected expected[] = {
-        {2102, QAccessible::StaticText, u"Lumisca", u"Dialog Title"},
-        {2103, QAccessible::Button, u"Close", u"Close Button"},
-        {2104, QAccessible::StaticText, u"设备列表", u"Device List Title"},
+        {2102, QAccessible::StaticText, u"Lumisca", u""},
+        {2103, QAccessible::Button, u"Close", u"Close"},
+        {2104, QAccessible::StaticText, u"设备列表", u""},
+        {2105, QAccessible::Table, u"设备列表", u""},
         {2106, QAccessible::StaticText, u"正在刷新设备列表,请等待 10s...", u""},
-        {2107, QAccessible::Button, u"登 录", u"Log In Button"},
-        {2108, QAccessible::Button, u"刷 新", u"Refresh Button"},
-        {2109, QAccessible::Button, u"我的存储", u"My Storage Button"},
+        {2107, QAccessible::Button, u"登 录", u""},
+        {2108, QAccessible::Button, u"刷 新", u""},
+        {2109, QAccessible::Button, u"我的存储", u""},
     };
     QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(m_dialog.get());
     ASSERT_NE(dialog, nullptr);
@@ -651,13 +653,77 @@ TEST_F(FarsweepDlgTest, AssistiveToolsReadTheVisibleTextsOfTheLayout) {
         EXPECT_EQ(item->text(QAccessible::Description), QString::fromUtf16(control.description))
             << control.ctrlId;
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(List())->text(QAccessible::Name),
-              QString::fromUtf16(u"设备列表"));
-
     QAccessibleInterface* wait =
         QAccessible::queryAccessibleInterface(GetDlgItem(m_dialog.get(), 2106));
     Tick();
     EXPECT_EQ(wait->text(QAccessible::Name), QString::fromUtf16(u"正在刷新设备列表,请等待 9s..."));
+}
+
+// The list as a table: the column titles, then each row named by its texts and its other
+// cells, numbered as Qt numbers a tree view's cells in the focus events it sends, so that the
+// focus on a row reaches the tools as that row.
+TEST_F(FarsweepDlgTest, TheListIsATableOfNamedRows) {
+    m_answers = {Device("nas-a", "198.18.0.10", "P1"), Device("nas-b", "198.18.0.11", "P2")};
+    Open();
+    Tick();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(List());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->rowCount(), 2);
+    EXPECT_EQ(cells->columnCount(), 3);
+    EXPECT_EQ(table->childCount(), 9);
+    const struct {
+        int index;
+        QAccessible::Role role;
+        const char* name;
+    } children[] = {
+        {0, QAccessible::ColumnHeader, "Host Name"},
+        {2, QAccessible::ColumnHeader, "Device Type"},
+        {3, QAccessible::Row, "nas-a, 198.18.0.10, P1"},
+        {4, QAccessible::Cell, "198.18.0.10"},
+        {6, QAccessible::Row, "nas-b, 198.18.0.11, P2"},
+        {8, QAccessible::Cell, "P2"},
+    };
+    for (const auto& c : children) {
+        QAccessibleInterface* child = table->child(c.index);
+        ASSERT_NE(child, nullptr) << c.index;
+        EXPECT_EQ(child->role(), c.role) << c.index;
+        EXPECT_EQ(child->text(QAccessible::Name), c.name) << c.index;
+        EXPECT_EQ(child->parent(), table);
+        EXPECT_EQ(table->indexOfChild(child), c.index);
+        EXPECT_EQ(table->child(c.index), child) << "the same object each time";
+    }
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(1));
+    EXPECT_EQ(cells->selectedRows(), QList<int>{1});
+    EXPECT_TRUE(table->child(6)->state().selected);
+    EXPECT_EQ(table->childAt(List()->viewport()->mapToGlobal(RowCentre(0)).x(),
+                             List()->viewport()->mapToGlobal(RowCentre(0)).y()),
+              table->child(3));
+    // A Refresh empties the list: the rows are gone for the tools too.
+    QTest::mouseClick(Button(2108), Qt::LeftButton);
+    Tick(kWaitTicks);
+    m_answers.clear();
+    QTest::mouseClick(Button(2108), Qt::LeftButton);
+    EXPECT_EQ(table->childCount(), 3);
+}
+
+// The close button's picture is 11 pixels square; the button answers a click anywhere over the
+// top band's height around it, names itself in a tooltip, and draws its picture where it was.
+TEST_F(FarsweepDlgTest, TheCloseButtonHasATooltipAndATargetOverTheWholeBand) {
+    Open();
+    CBasicButton* close = Button(2103);
+    EXPECT_EQ(close->toolTip().contains("Close"), true) << close->toolTip().toStdString();
+    const QRect target = close->geometry();
+    EXPECT_GE(target.height(), 28);
+    EXPECT_GE(target.width(), 28);
+    EXPECT_TRUE(target.contains(QRect(300, 10, 11, 11)));
+    EXPECT_EQ(target.topLeft() + QPoint(close->m_nImageX, close->m_nImageY), QPoint(300, 10));
+    // Beside the picture, in the band: the button, and it closes.
+    QTest::mouseClick(m_dialog.get(), Qt::LeftButton, {}, QPoint(296, 3));
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->mapFrom(m_dialog.get(), QPoint(296, 3)));
+    EXPECT_FALSE(m_dialog->isVisible());
 }
 
 TEST_F(FarsweepDlgTest, EscapeAndTheCloseButtonEndTheDialog) {

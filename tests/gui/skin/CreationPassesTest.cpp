@@ -96,7 +96,8 @@ TEST_F(CreationPassesTest, LogInButtonGetsEveryValueOfItsRecord) {
     EXPECT_TRUE(button->isVisibleTo(&m_parent));
     EXPECT_TRUE(button->m_hToolTip.isNull());
     EXPECT_EQ(button->accessibleName(), QStringLiteral("Log In"));
-    EXPECT_EQ(button->accessibleDescription(), QStringLiteral("Log In Button"));
+    // The record's description is its authors' English note, never given to assistive tools.
+    EXPECT_TRUE(button->accessibleDescription().isEmpty());
 }
 
 TEST_F(CreationPassesTest, DeviceListGetsItsStyleFontAndRowColourOnly) {
