@@ -115,7 +115,12 @@ void CDeviceRowExtras::PopUpRowMenu(int row, const QPoint& globalPosition) {
 
 QString CDeviceRowExtras::TooltipText(const DeviceRecord& record,
                                       const std::optional<DeviceSighting>& sighting) {
-    QStringList lines = {
+    QStringList lines;
+    // The list shows the record's 31 bytes; the whole name as the device sent it goes here.
+    if (sighting && !sighting->hostName.empty()) {
+        lines << Line(tr("Host name"), LocalToWide(sighting->hostName.c_str()));
+    }
+    lines << QStringList{
         Line(tr("Vendor"), LocalToWide(record.szVendor)),
         Line(tr("Product"), LocalToWide(record.szProduct)),
         Line(tr("Firmware version"), LocalToWide(record.szOsVersion)),

@@ -8,20 +8,25 @@
 
 namespace {
 
-// The value behind the first occurrence of key, up to the next separator (cut by the record).
-void ReadKey(std::string_view text, std::string_view key, char (&field)[kRecordTextSize]) {
+// The value behind the first occurrence of key, up to the next separator (cut by the record);
+// the value whole.
+std::string_view ReadKey(std::string_view text, std::string_view key,
+                         char (&field)[kRecordTextSize]) {
     const std::size_t at = text.find(key);
     if (at == std::string_view::npos) {
-        return;
+        return {};
     }
-    const std::string_view value = text.substr(at + key.size());
-    SetRecordText(field, value.substr(0, value.find(kBroadcastSeparator)));
+    std::string_view value = text.substr(at + key.size());
+    value = value.substr(0, value.find(kBroadcastSeparator));
+    SetRecordText(field, value);
+    return value;
 }
 
 }  // namespace
 
 BroadcastReplyResult ReadBroadcastReply(const unsigned char* data, std::size_t size,
-                                        const char* sender, DeviceRecord& out) {
+                                        const char* sender, DeviceRecord& out,
+                                        std::string_view* hostName) {
     std::memset(&out, 0, sizeof out);
     if (data == nullptr || size != kBroadcastDatagramSize) {
         return BroadcastReplyResult::kWrongSize;
@@ -35,7 +40,10 @@ BroadcastReplyResult ReadBroadcastReply(const unsigned char* data, std::size_t s
     const char* textStart = reinterpret_cast<const char*>(data + kBroadcastTextOffset);
     const std::string_view text(textStart, ::strnlen(textStart, kBroadcastTextSize));
     ReadKey(text, kBroadcastKeyId, out.szId);
-    ReadKey(text, kBroadcastKeyHost, out.szHostName);
+    const std::string_view host = ReadKey(text, kBroadcastKeyHost, out.szHostName);
+    if (hostName != nullptr) {
+        *hostName = host;
+    }
     ReadKey(text, kBroadcastKeyVendor, out.szVendor);
     ReadKey(text, kBroadcastKeyProduct, out.szProduct);
     return BroadcastReplyResult::kDevice;

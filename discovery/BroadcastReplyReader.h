@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "discovery/DeviceRecord.h"
 
@@ -12,6 +13,8 @@ enum class BroadcastReplyResult {
 };
 
 // Reads one broadcast reply; never reads outside data[0, size). sender: the dotted address.
-// out starts with every byte zero; on kDevice it carries szIP, nType and the four key values.
+// out starts with every byte zero; on kDevice it carries szIP, nType and the four key values,
+// and hostName (when given) the whole host name, a view into data.
 BroadcastReplyResult ReadBroadcastReply(const unsigned char* data, std::size_t size,
-                                        const char* sender, DeviceRecord& out);
+                                        const char* sender, DeviceRecord& out,
+                                        std::string_view* hostName = nullptr);

@@ -9,20 +9,27 @@ void InitDeviceRecord(DeviceRecord& record) {
     record.nReserved1 = 60;
 }
 
+std::string_view CutBetweenCharacters(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return text;
+    }
+    // Never inside the bytes of one UTF-8 character: the first byte left out must not
+    // continue one (at most three bytes continue a character).
+    const auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    std::size_t n = maxBytes;
+    for (std::size_t back = 0; back < 3 && n > 0 && continues(text[n]); ++back) {
+        --n;
+    }
+    return text.substr(0, n);
+}
+
 void SetRecordText(char (&field)[kRecordTextSize], std::string_view text) {
     const std::size_t end = text.find('\0');
     if (end != std::string_view::npos) {
         text = text.substr(0, end);
     }
-    std::size_t n = text.size() < kRecordTextSize - 1 ? text.size() : kRecordTextSize - 1;
-    // A cut text ends before the character that does not fit whole: never inside the bytes
-    // of one UTF-8 character (the first byte left out would continue it).
-    const auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-    if (n < text.size()) {
-        for (std::size_t back = 0; back < 3 && n > 0 && continues(text[n]); ++back) {
-            --n;
-        }
-    }
+    text = CutBetweenCharacters(text, kRecordTextSize - 1);
+    const std::size_t n = text.size();
     if (n > 0) {  // an empty view may have no data at all, and memcpy takes no null pointer
         std::memcpy(field, text.data(), n);
     }

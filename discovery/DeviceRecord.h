@@ -40,6 +40,9 @@ static_assert(offsetof(DeviceRecord, nReserved2) == 236);
 
 void InitDeviceRecord(DeviceRecord& record);
 
+// text cut to at most maxBytes bytes, before the UTF-8 character that would not fit whole.
+std::string_view CutBetweenCharacters(std::string_view text, std::size_t maxBytes);
+
 // Copies at most 31 bytes of text (up to its first zero byte) and zero-fills the rest. A longer
 // text is cut before the UTF-8 character that would not fit whole.
 void SetRecordText(char (&field)[kRecordTextSize], std::string_view text);

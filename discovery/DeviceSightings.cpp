@@ -122,6 +122,9 @@ void CDeviceSightings::Note(const DeviceRecord& record, const ReplySource& sourc
         sighting.record = MergeRecord(sighting.record, record);
     }
     sighting.lastHeard = std::max(sighting.lastHeard, when);
+    if (!source.hostName.empty() || takeOver) {
+        sighting.hostName = CutBetweenCharacters(source.hostName, kMaxHostNameBytes);
+    }
     const auto place = std::lower_bound(sighting.heardBy.begin(), sighting.heardBy.end(), heard);
     if (place == sighting.heardBy.end() || !(*place == heard)) {
         sighting.heardBy.insert(place, std::move(heard));

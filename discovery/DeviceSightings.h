@@ -37,6 +37,9 @@ struct DeviceSighting {
     // The texts heard in this run, where a reply that does not carry a field (a broadcast
     // reply has no versions) has not blanked the value another reply of the device gave.
     DeviceRecord record{};
+    // The host name as the device last sent it, of which the record keeps 31 bytes: at most
+    // kMaxHostNameBytes, so that made-up names cannot grow the sightings.
+    std::string hostName;
     std::vector<HeardBy> heardBy;  // each once, in HeardBy's order; empty for one not heard yet
     bool askedDirectly = false;    // heard while its address was asked directly
     // It answered for its own address (or was remembered so): from then on only its own
@@ -81,6 +84,9 @@ public:
     // When the latest address not heard before in this run was first heard; the epoch while
     // none was.
     SightingClock::time_point LastArrival() const;
+
+    // What a host name may take in a sighting: a DNS name's length.
+    static constexpr std::size_t kMaxHostNameBytes = 253;
 
     // Anyone on the LAN can make up devices: past this many addresses a new one is not noted,
     // unless it answered for itself, when one that another sender named makes room for it.

@@ -20,6 +20,9 @@ struct ReplySource {
     SearchKind kind;
     std::string_view localAddress;  // the receiving socket's local address; empty: any
     int port;                       // the receiving worker's port (as in its log lines)
+    // The host name as the message carried it, of which the record keeps 31 bytes; empty
+    // when it carried none or was not read.
+    std::string_view hostName = {};
 };
 
 // What became of one datagram that a worker read.

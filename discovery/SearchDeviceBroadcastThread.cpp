@@ -68,10 +68,11 @@ void CSearchDeviceBroadcastThread::SendDirectedBroadcasts(const unsigned char* p
 void CSearchDeviceBroadcastThread::HandleReceive(const char* data, int nReceive,
                                                  const std::string& sender) {
     DeviceRecord record;
-    const BroadcastReplyResult result = ReadBroadcastReply(
-        reinterpret_cast<const unsigned char*>(data),
-        nReceive > 0 ? static_cast<std::size_t>(nReceive) : 0, sender.c_str(), record);
-    const ReplySource source = SourceOf(sender);
+    ReplySource source = SourceOf(sender);
+    const BroadcastReplyResult result =
+        ReadBroadcastReply(reinterpret_cast<const unsigned char*>(data),
+                           nReceive > 0 ? static_cast<std::size_t>(nReceive) : 0, sender.c_str(),
+                           record, &source.hostName);
     if (result == BroadcastReplyResult::kWrongSize) {
         ReportReply(source, ReplyVerdict::kForeign, record);
         return;

@@ -84,10 +84,10 @@ void CSearchDeviceMulticastThread::HandleReceive(const char* data, int nReceive,
     WriteLog("SendThread %d : Handle Mulitcast Recive Information  ", Port());
     DeviceRecord record;
     const std::shared_ptr<const AttachedNetworks> attached = AttachedNetworksNow();
+    ReplySource source = SourceOf(sender);
     const SsdpMessageResult result =
         ReadSsdpMessage(data, nReceive > 0 ? static_cast<std::size_t>(nReceive) : 0, sender.c_str(),
-                        *attached, record);
-    const ReplySource source = SourceOf(sender);
+                        *attached, record, &source.hostName);
     if (result != SsdpMessageResult::kDevice) {
         ReportReply(source,
                     result == SsdpMessageResult::kMalformed ? ReplyVerdict::kMalformed

@@ -178,7 +178,8 @@ bool ReadType(Text text, std::size_t nts, std::int32_t& type) {
 }  // namespace
 
 SsdpMessageResult ReadSsdpMessage(const char* data, std::size_t size, const char* sender,
-                                  const AttachedNetworks& attached, DeviceRecord& out) {
+                                  const AttachedNetworks& attached, DeviceRecord& out,
+                                  std::string_view* hostName) {
     InitDeviceRecord(out);
     if (data == nullptr) {
         return SsdpMessageResult::kForeign;
@@ -200,6 +201,9 @@ SsdpMessageResult ReadSsdpMessage(const char* data, std::size_t size, const char
     SetRecordText(out.szId, identity);
     SetRecordText(out.szIP, address);
     SetRecordText(out.szHostName, pieces.hostName);
+    if (hostName != nullptr) {
+        *hostName = pieces.hostName;
+    }
     SetRecordText(out.szProduct, pieces.product);
     SetRecordText(out.szExtra, pieces.extra);
     SetRecordText(out.szOsVersion, pieces.osVersion);

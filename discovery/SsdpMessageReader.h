@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "discovery/AttachedNetworks.h"
 #include "discovery/DeviceRecord.h"
@@ -17,6 +18,8 @@ enum class SsdpMessageResult {
 // dropped, and out then stays as InitDeviceRecord leaves it. The text ends at its first zero
 // byte or at size, whichever comes first; nothing outside text[0, size) is read. sender: the
 // dotted address, the device's address unless LOCATION names a neighbour's on one of the
-// attached networks (NeighbourNetwork).
+// attached networks (NeighbourNetwork). On kDevice hostName (when given) is the whole host name
+// of SERVER, a view into text.
 SsdpMessageResult ReadSsdpMessage(const char* text, std::size_t size, const char* sender,
-                                  const AttachedNetworks& attached, DeviceRecord& out);
+                                  const AttachedNetworks& attached, DeviceRecord& out,
+                                  std::string_view* hostName = nullptr);

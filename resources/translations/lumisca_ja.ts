@@ -43,6 +43,10 @@
         <source>Copy Host Name</source>
         <translation>ホスト名をコピー</translation>
     </message>
+    <message>
+        <source>Host name</source>
+        <translation>ホスト名</translation>
+    </message>
 </context>
 <context>
     <name>CSearchSummary</name>

@@ -43,6 +43,10 @@
         <source>Copy Host Name</source>
         <translation>复制主机名称</translation>
     </message>
+    <message>
+        <source>Host name</source>
+        <translation>主机名称</translation>
+    </message>
 </context>
 <context>
     <name>CSearchSummary</name>

@@ -43,6 +43,10 @@
         <source>Copy Host Name</source>
         <translation>複製主機名稱</translation>
     </message>
+    <message>
+        <source>Host name</source>
+        <translation>主機名稱</translation>
+    </message>
 </context>
 <context>
     <name>CSearchSummary</name>

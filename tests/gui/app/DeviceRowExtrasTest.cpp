@@ -67,12 +67,15 @@ TEST_F(DeviceRowExtrasTest, TheTooltipNamesWhatTheColumnsLeaveOutAsPlainText) {
     sighting.heardBy = {{SearchKind::kBroadcast, ""}, {SearchKind::kInterface, "198.18.0.1"}};
     sighting.askedDirectly = true;
     sighting.device.lastSeen = 1'800'000'000;
+    // The whole name as sent, of which the row shows 31 bytes.
+    sighting.hostName = "财务部二楼备份存储服务器<主>";
     const QString text =
         CDeviceRowExtras::TooltipText(Record("198.18.1.10", "<b>nas</b>"), sighting);
     const QString lastSeen =
         QDateTime::fromSecsSinceEpoch(1'800'000'000).toString("yyyy-MM-dd HH:mm:ss");
     for (const QString& line :
-         {QString("Vendor: KAVEM"), QString("Product: P&lt;1&gt;"),
+         {QString::fromUtf8("Host name: 财务部二楼备份存储服务器&lt;主&gt;"),
+          QString("Vendor: KAVEM"), QString("Product: P&lt;1&gt;"),
           QString("Firmware version: 2.1"), QString("Identity: abc-1"),
           QString("Found by: broadcast, SSDP from 198.18.0.1, asked directly"),
           "Last seen: " + lastSeen}) {

@@ -63,6 +63,33 @@ TEST_F(HandOverNotesTest, EverySearchThatHeardADeviceOnceInAFixedOrder) {
     EXPECT_LE(sighting->device.firstSeen, sighting->device.lastSeen);
 }
 
+// The record keeps 31 bytes of a host name; the sighting keeps the name as the device sent it,
+// up to a DNS name's length, cut between characters.
+TEST_F(HandOverNotesTest, TheSightingKeepsTheWholeHostNameBounded) {
+    const std::string whole = "财务部二楼备份存储服务器-主";  // 40 bytes
+    ReplySource source = Heard(SearchKind::kBroadcast);
+    source.hostName = whole;
+    DeviceRecord nas = MakeRecord("uuid-1", "198.18.1.10");
+    SetRecordText(nas.szHostName, whole);
+    HandFoundDevice(nas, source);
+    auto sighting = CDeviceSightings::GetInstance().Find("198.18.1.10");
+    ASSERT_TRUE(sighting);
+    EXPECT_EQ(sighting->hostName, whole);
+    EXPECT_EQ(RecordText(sighting->record.szHostName), "财务部二楼备份存储服");
+
+    // A reply without a name leaves it; a made-up long one is cut.
+    HandFoundDevice(nas, Heard(SearchKind::kGroup));
+    EXPECT_EQ(CDeviceSightings::GetInstance().Find("198.18.1.10")->hostName, whole);
+    std::string huge;
+    for (int i = 0; i < 100; ++i) {
+        huge += "服";  // 300 bytes
+    }
+    source.hostName = huge;
+    HandFoundDevice(nas, source);
+    sighting = CDeviceSightings::GetInstance().Find("198.18.1.10");
+    EXPECT_EQ(sighting->hostName, huge.substr(0, 252));  // 84 whole characters of 3 bytes
+}
+
 TEST_F(HandOverNotesTest, AnAddressAskedDirectlyCountsAsAskedDirectlyToo) {
     CDeviceSightings::GetInstance().SetAskedAddresses({0xC612010A});  // 198.18.1.10
     HandFoundDevice(MakeRecord("uuid-1", "198.18.1.10"), Heard(SearchKind::kBroadcast));

@@ -65,6 +65,28 @@ std::string Byebye() {
     return text;
 }
 
+std::vector<std::string> handedNames;
+
+ReplyVerdict RecordHostName(const DeviceRecord& /*record*/, const ReplySource& source) {
+    std::lock_guard lock(handedLock);
+    handedNames.emplace_back(source.hostName);
+    return ReplyVerdict::kIgnored;
+}
+
+// Both workers hand over the host name as the message carried it, beside the record's 31 bytes.
+TEST_F(WorkerHandleReceive, TheWholeHostNameTravelsWithTheRecord) {
+    SetFoundDeviceHandler(RecordHostName);
+    handedNames.clear();
+    const std::string whole = "财务部二楼备份存储服务器-主";  // 40 bytes
+    CSearchDeviceBroadcastThread broadcast;
+    Feed(broadcast, BroadcastReply("id=A1&host=" + whole + "&vendor=KAVEM&product=P1"));
+    CSearchDeviceMulticastThread ssdp;
+    std::string alive = kAlive;
+    alive.replace(alive.find("KAVEM/nas1/"), 11, "KAVEM/" + whole + "/");
+    Feed(ssdp, alive);
+    EXPECT_EQ(handedNames, (std::vector<std::string>{whole, whole}));
+}
+
 TEST_F(WorkerHandleReceive, BroadcastHandsARepeatOverOncePerSearch) {
     CSearchDeviceBroadcastThread worker;
     const std::string reply = BroadcastReply("id=A1&host=nas1&vendor=KAVEM&product=P1");
