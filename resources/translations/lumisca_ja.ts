@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>My Storage</source>
-        <translation>マイストレージ</translation>
+        <translation>ストレージ</translation>
     </message>
     <message>
         <source>Copy Address</source>

@@ -82,7 +82,7 @@ TEST(QtTranslationTest, TheRowMenuTooltipAndFailureReasonSpeakTheLayoutsLanguage
          u"無法寫入檔案 x。"},
         {kLanguageJapanese,
          true,
-         {"ログイン", "マイストレージ", "", "アドレスをコピー", "ホスト名をコピー"},
+         {"ログイン", "ストレージ", "", "アドレスをコピー", "ホスト名をコピー"},
          u"ベンダー",
          u"ファイル x に書き込めませんでした。"},
         {kLanguageEnglish,
