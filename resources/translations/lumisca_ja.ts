@@ -52,7 +52,7 @@
     <name>CSearchSummary</name>
     <message>
         <source>port %1 not allowed</source>
-        <translation>ポート %1 は使用不可</translation>
+        <translation>ポート %1 権限なし</translation>
     </message>
     <message>
         <source>port %1 helper missing</source>
@@ -64,7 +64,7 @@
     </message>
     <message>
         <source>port %1 in use</source>
-        <translation>ポート %1 は使用中</translation>
+        <translation>ポート %1 使用中</translation>
     </message>
     <message>
         <source>no network</source>

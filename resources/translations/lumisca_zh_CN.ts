@@ -52,7 +52,7 @@
     <name>CSearchSummary</name>
     <message>
         <source>port %1 not allowed</source>
-        <translation>端口 %1 不允许使用</translation>
+        <translation>端口 %1 无权限</translation>
     </message>
     <message>
         <source>port %1 helper missing</source>
@@ -64,7 +64,7 @@
     </message>
     <message>
         <source>port %1 in use</source>
-        <translation>端口 %1 已被占用</translation>
+        <translation>端口 %1 被占用</translation>
     </message>
     <message>
         <source>no network</source>

@@ -52,7 +52,7 @@
     <name>CSearchSummary</name>
     <message>
         <source>port %1 not allowed</source>
-        <translation>連接埠 %1 不允許使用</translation>
+        <translation>連接埠 %1 無權限</translation>
     </message>
     <message>
         <source>port %1 helper missing</source>
@@ -64,7 +64,7 @@
     </message>
     <message>
         <source>port %1 in use</source>
-        <translation>連接埠 %1 已被佔用</translation>
+        <translation>連接埠 %1 被佔用</translation>
     </message>
     <message>
         <source>no network</source>

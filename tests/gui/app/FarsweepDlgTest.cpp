@@ -205,7 +205,7 @@ TEST_F(FarsweepDlgTest, TheEndOfASearchSaysWhatItFoundAndWhy) {
         {"zh_CN.UTF-8",
          {Device("nas-a", "198.18.0.10", "P1")},
          {NoPrivilegeForPort67()},
-         u"找到设备：1 台；端口 67 不允许使用",
+         u"找到设备：1 台；端口 67 无权限",
          "sudo setcap"},
         {"ja_JP.UTF-8", {}, {}, u"デバイスが見つかりません", ""},
     };
