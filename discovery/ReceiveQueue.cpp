@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <span>
+#include <thread>
 
 namespace {
 
@@ -49,6 +50,8 @@ ReceiveBatch CReceiveQueue::Fill(SocketHandle handle, int timeoutMs,
             if (!batch.timedOut) {
                 return batch;
             }
+            // The hand-over thread, just woken, may be waiting for this very processor.
+            std::this_thread::yield();
         } while (std::chrono::steady_clock::now() < end);
     }
     ReceiveBatch total;

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # scan_watch.sh: lumisca-scan as scripts use it, on a test LAN of simulated devices, beside a
-# GSSDP browser (the peer) in the same run. Times count from the first query that reaches a
-# device host (the simulators' wall clock) to the line that names a device.
+# GSSDP browser (the peer) in the same run.
 #   watch  N devices answer at once: the first and the last device line of
-#          `lumisca-scan --watch`, and of the peer
+#          `lumisca-scan --watch`, and of the peer, both timed by one observer
+#          (lumisca-line-clock) from the kernel's stamp of the program's first query leaving the
+#          program host to the kernel's stamp of the write that carried the line; beside each
+#          figure the state of the program host's neighbour table before the run
 #   quiet  N devices answer spread over 100 ms: when `lumisca-scan --quiet-ms 200` has ended
 #   crowd  C devices answer: CPU time and peak memory of one `lumisca-scan --json`, and loss
 #   scan_watch.sh [--build DIR] [--runs R] [--devices N] [--crowd C]
 #     (defaults: build/release, 5 runs, 100 devices, 4000; needs root)
-# Prints each run, then the medians against the goals. Fails when a figure cannot be
-# measured. Runs inside a test LAN of its own (tests/net/testlan), removed on every exit path.
+#   quiet and crowd times count from the first query that reaches a device host (the
+#   simulators' wall clock).
+# Prints each run, then the medians against the goals. Exits 1 when a figure cannot be
+# measured, 3 when a goal is missed at the full size (100 devices, a crowd of 4000 or more). Runs inside a test LAN of its own (tests/net/testlan), removed on every exit path.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../support/checks.sh"
@@ -34,7 +38,8 @@ build=$(cd "$build" && pwd)
 scanner=$build/tools/scan/lumisca-scan
 simulator=$build/tools/simulator/lumisca-devsim
 peer=$build/tests/bench/scan/lumisca-gssdp-peer
-for f in "$scanner" "$simulator" "$peer"; do [ -x "$f" ] || { echo "missing $f (build first)" >&2; exit 1; }; done
+clock=$build/tests/bench/scan/lumisca-line-clock
+for f in "$scanner" "$simulator" "$peer" "$clock"; do [ -x "$f" ] || { echo "missing $f (build first)" >&2; exit 1; }; done
 [[ $("$scanner" --help) == *--quiet-ms* ]] || { echo "lumisca-scan has no --quiet-ms" >&2; exit 1; }
 
 per_host=50          # addresses of a device host
@@ -92,23 +97,21 @@ first_query_us() { # H
     echo $first
 }
 
-# Each line of standard input, behind its arrival time in microseconds (read without a
-# subshell: a fork per line would add its own milliseconds to every figure).
-stamp_lines() {
-    local line t
-    while IFS= read -r line; do
-        t=$EPOCHREALTIME
-        echo "${t/./} $line"
-    done
-}
-
-# Milliseconds from the first query to the first and to the Nth line matching PATTERN.
-line_times() { # FILE PATTERN N T0_US
-    local first last
+# Milliseconds from the observed query to the first and to the Nth line matching PATTERN.
+line_times() { # FILE PATTERN N
+    local query first last
+    query=$(sed -n 's/^query //p' "$1")
+    [ -n "$query" ] && [ "$query" -gt 0 ] || { echo "no query seen in $1" >&2; exit 1; }
     first=$(grep -- "$2" "$1" | sed -n '1s/ .*//p')
     last=$(grep -- "$2" "$1" | sed -n "${3}s/ .*//p")
     [ -n "$first" ] && [ -n "$last" ] || { echo "fewer than $3 device lines in $1" >&2; exit 1; }
-    echo "$(ms "$((first - $4))") $(ms "$((last - $4))")"
+    echo "$(ms "$(((first - query) / 1000))") $(ms "$(((last - query) / 1000))")"
+}
+
+# The program host's neighbour table: entries, and how many in each state.
+neighbours() {
+    program ip neigh show dev lan0 | awk '{ n++; s[$NF]++ } END {
+        printf "%d", n; for (k in s) printf " %s %d", k, s[k]; if (n == 0) printf " (empty)" }'
 }
 ms() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
 median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
@@ -121,13 +124,15 @@ for ((run = 1; run <= runs; run++)); do
     program "$scanner" --forget >/dev/null 2>&1
     # watch: ours, then the peer, each against simulators of its own
     start_simulators $spread_hosts $per_spread 0
-    program timeout -s INT 3 "$scanner" --watch 2>/dev/null | stamp_lines >"$work/ours" || true
+    ours_table=$(neighbours)
+    program "$clock" lan0 3 "$scanner" --watch 2>/dev/null >"$work/ours" || true
     stop_processes
-    read -r ours_first ours_all < <(line_times "$work/ours" added "$devices" "$(first_query_us $spread_hosts)")
+    read -r ours_first ours_all < <(line_times "$work/ours" added "$devices")
     start_simulators $spread_hosts $per_spread 0
-    program "$peer" lan0 "$devices" 3000 2>/dev/null | stamp_lines >"$work/peer" || true
+    peer_table=$(neighbours)
+    program "$clock" lan0 4 "$peer" lan0 "$devices" 3000 2>/dev/null >"$work/peer" || true
     stop_processes
-    read -r peer_first peer_all < <(line_times "$work/peer" available "$devices" "$(first_query_us $spread_hosts)")
+    read -r peer_first peer_all < <(line_times "$work/peer" available "$devices")
     # quiet: answers spread over 100 ms
     start_simulators $spread_hosts $per_spread $((100 / (spread_hosts - 1)))
     ended=$(program bash -c '"$1" --quiet-ms 200 --timeout 10 >/dev/null 2>&1; t=$EPOCHREALTIME; echo "${t/./}"' _ "$scanner")
@@ -142,16 +147,29 @@ for ((run = 1; run <= runs; run++)); do
     read -r user sys rss_kb <"$work/time"
     cpu_ms=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f", (u + s) * 1000 }')
     rss_mb=$(awk -v k="$rss_kb" 'BEGIN { printf "%.1f", k / 1024 }')
-    echo "run $run: watch ours first ${ours_first} ms all ${ours_all} ms; peer first ${peer_first} ms all ${peer_all} ms; quiet end ${quiet_ms} ms; crowd of $((hosts * per_host)) found $found cpu ${cpu_ms} ms rss ${rss_mb} MB"
+    echo "run $run: watch ours first ${ours_first} ms all ${ours_all} ms (neighbours $ours_table); peer first ${peer_first} ms all ${peer_all} ms (neighbours $peer_table); quiet end ${quiet_ms} ms; crowd of $((hosts * per_host)) found $found cpu ${cpu_ms} ms rss ${rss_mb} MB"
     echo "$ours_first $ours_all $peer_first $peer_all $quiet_ms $cpu_ms $rss_mb $((hosts * per_host - found))" >>"$work/figures"
 done
 
 column_median() { awk -v c="$1" '{ print $c }' "$work/figures" | median; }
-verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g) ? "met" : "MISSED" }'; }
+verdict() { # VALUE GOAL: met when VALUE <= GOAL
+    awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g) ? "met" : "MISSED" }'
+}
 ours_first=$(column_median 1) ours_all=$(column_median 2)
 peer_first=$(column_median 3) peer_all=$(column_median 4)
 quiet=$(column_median 5) cpu=$(column_median 6) rss=$(column_median 7) lost=$(column_median 8)
+third=$(awk -v p="$peer_all" 'BEGIN { printf "%.3f", p / 3 }')
+first_verdict=$(verdict "$ours_first" "$peer_first")
+all_verdict=$(verdict "$ours_all" "$third")
+quiet_verdict=$(verdict "$quiet" 400)
+cpu_verdict=$(verdict "$cpu" 150)
+rss_verdict=$(verdict "$rss" 20)
 echo "medians of $runs runs:"
-echo "  $devices devices, --watch: first ${ours_first} ms (goal < 1 ms: $(verdict "$ours_first" 1)), all ${ours_all} ms; peer first ${peer_first} ms, all ${peer_all} ms (goal no slower than the peer: $(verdict "$ours_all" "$peer_all"))"
-echo "  --quiet-ms 200, answers within 100 ms: ended ${quiet} ms after the query (goal <= 400 ms: $(verdict "$quiet" 400))"
-echo "  $((hosts * per_host)) devices, --json: cpu ${cpu} ms (goal < 150 ms: $(verdict "$cpu" 150)), rss ${rss} MB (goal < 20 MB: $(verdict "$rss" 20)), lost $lost"
+echo "  $devices devices, --watch: first ${ours_first} ms, peer ${peer_first} ms (goal at or below the peer: $first_verdict); all ${ours_all} ms, peer ${peer_all} ms (goal at or below a third of the peer's, ${third} ms: $all_verdict)"
+echo "  --quiet-ms 200, answers within 100 ms: ended ${quiet} ms after the query (goal <= 400 ms: $quiet_verdict)"
+echo "  $((hosts * per_host)) devices, --json: cpu ${cpu} ms (goal < 150 ms: $cpu_verdict), rss ${rss} MB (goal < 20 MB: $rss_verdict), lost $lost"
+# The goals hold at the full size; a smaller run (CTest's smoke) only shows the figures.
+if [ "$devices" -ge 100 ] && [ "$crowd" -ge 4000 ] &&
+    [[ "$first_verdict $all_verdict $quiet_verdict $cpu_verdict $rss_verdict" == *MISSED* ]]; then
+    exit 3
+fi
