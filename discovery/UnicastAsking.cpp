@@ -16,6 +16,8 @@ namespace ip = boost::asio::ip;
 // How long one datagram may wait for room in a full send buffer before it counts as failed.
 constexpr auto kMaxWaitForRoom = std::chrono::seconds(5);
 constexpr auto kRoomPoll = std::chrono::milliseconds(1);
+// How long a lookup may take: the system asks again after a second when nobody answered.
+constexpr auto kLookUpWait = std::chrono::milliseconds(1500);
 
 }  // namespace
 
@@ -97,6 +99,17 @@ void CUnicastAsker::Run(std::vector<std::uint32_t> addresses, std::vector<Plan> 
                         CSearchDeviceThread* broadcast, CSearchDeviceThread* ssdp,
                         BroadcastDatagram query) {
     CDatagramPacer pacer(rate);
+    CNeighbourLookUp lookUp;
+    std::vector<Waiting> waiting;  // on-link addresses whose lookup is under way
+    const auto ask = [&](std::uint32_t address, CSearchDeviceThread* searcher) {
+        if (broadcast != nullptr) {
+            SendPaced(*broadcast, query.data(), query.size(), address, kBroadcastDevicePort, pacer);
+        }
+        if (searcher != nullptr) {
+            SendPaced(*searcher, kSsdpSearchText.data(), kSsdpSearchText.size(), address, kSsdpPort,
+                      pacer);
+        }
+    };
     for (const std::uint32_t address : addresses) {
         if (stopRequested) {
             break;
@@ -106,7 +119,8 @@ void CUnicastAsker::Run(std::vector<std::uint32_t> addresses, std::vector<Plan> 
         CSearchDeviceThread* searcher = ssdp;
         auto plan = std::find_if(plans.begin(), plans.end(),
                                  [&](const Plan& p) { return (address & p.netmask) == p.network; });
-        if (plan == plans.end()) {
+        const bool onLink = plan != plans.end();
+        if (!onLink) {
             const std::uint32_t source = RouteSourceAddress(address);
             plan = std::find_if(plans.begin(), plans.end(),
                                 [&](const Plan& p) { return p.address == source; });
@@ -114,24 +128,54 @@ void CUnicastAsker::Run(std::vector<std::uint32_t> addresses, std::vector<Plan> 
         if (plan != plans.end()) {
             searcher = plan->worker;
         }
-        if (broadcast != nullptr) {
-            SendPaced(*broadcast, query.data(), query.size(), address, kBroadcastDevicePort, pacer);
+        AskWaiting(waiting, lookUp, ask);
+        // An on-link address nobody may hold: looked up first, so that the system never holds
+        // the searches' datagrams (and the workers' send buffers) for an address where nobody
+        // answers the lookup.
+        if (onLink && lookUp.Available() && !lookUp.Known(address)) {
+            Pace(pacer);
+            if (lookUp.Start(address)) {
+                pacer.Sent(1);
+                ++sent;
+                waiting.push_back({address, searcher, CNeighbourLookUp::Clock::now()});
+                continue;
+            }
         }
-        if (searcher != nullptr) {
-            SendPaced(*searcher, kSsdpSearchText.data(), kSsdpSearchText.size(), address, kSsdpPort,
-                      pacer);
-        }
+        ask(address, searcher);
+    }
+    while (!waiting.empty() && !stopRequested) {
+        std::this_thread::sleep_for(CNeighbourLookUp::kRefresh);
+        AskWaiting(waiting, lookUp, ask);
     }
     std::lock_guard guard(doneLock);
     done = true;
     doneChanged.notify_all();
 }
 
-bool CUnicastAsker::SendPaced(CSearchDeviceThread& worker, const void* data, std::size_t size,
-                              std::uint32_t address, unsigned short port, CDatagramPacer& pacer) {
+template <typename Ask>
+void CUnicastAsker::AskWaiting(std::vector<Waiting>& waiting, CNeighbourLookUp& lookUp,
+                               const Ask& ask) {
+    const auto now = CNeighbourLookUp::Clock::now();
+    lookUp.Refresh(now);
+    std::erase_if(waiting, [&](const Waiting& w) {
+        if (lookUp.Known(w.address)) {
+            ask(w.address, w.searcher);
+            return true;
+        }
+        // Nobody answered the lookup in time: nobody is there to answer a search either.
+        return now - w.since > kLookUpWait;
+    });
+}
+
+void CUnicastAsker::Pace(CDatagramPacer& pacer) {
     while (pacer.Due(CDatagramPacer::Clock::now()) == 0) {
         std::this_thread::sleep_until(pacer.NextWake());
     }
+}
+
+bool CUnicastAsker::SendPaced(CSearchDeviceThread& worker, const void* data, std::size_t size,
+                              std::uint32_t address, unsigned short port, CDatagramPacer& pacer) {
+    Pace(pacer);
     if (IsLogEnabled()) {
         WriteLog("SendThread %d : Send Unicast Search Command To %s  ", worker.Port(),
                  DottedIPv4(address).c_str());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -10,13 +11,16 @@
 
 #include "discovery/BroadcastProtocol.h"
 #include "discovery/DatagramPacer.h"
+#include "discovery/NeighbourLookUp.h"
 #include "discovery/SearchCoordinator.h"
 
 // Asks single addresses directly: the broadcast query to port 68 from the broadcast worker's
 // socket and the M-SEARCH to port 1900 from the socket of the per-interface worker whose
 // address the system sends from (else the SSDP worker's), so that each answer comes back to the
 // same workers, readers, filter and registry as the search's own. Paced, on a thread of its
-// own, so that a large range never floods the network nor holds up the caller.
+// own, so that a large range never floods the network nor holds up the caller. An on-link
+// address whose link address the system has not looked up yet is looked up first
+// (CNeighbourLookUp), and asked only once the system holds it.
 class CUnicastAsker {
 public:
     CUnicastAsker() = default;
@@ -44,6 +48,17 @@ public:
 
 private:
     struct Plan;
+    // An address whose link address is being looked up, and the worker that will ask it.
+    struct Waiting {
+        std::uint32_t address;
+        CSearchDeviceThread* searcher;
+        std::chrono::steady_clock::time_point since;
+    };
+    // Asks the waiting addresses that the system has looked up, and forgets those whose
+    // lookup took too long; ask(address, searcher) sends the searches.
+    template <typename Ask>
+    void AskWaiting(std::vector<Waiting>& waiting, CNeighbourLookUp& lookUp, const Ask& ask);
+    static void Pace(CDatagramPacer& pacer);
     void Run(std::vector<std::uint32_t> addresses, std::vector<Plan> plans,
              CSearchDeviceThread* broadcast, CSearchDeviceThread* ssdp, BroadcastDatagram query);
     bool SendPaced(CSearchDeviceThread& worker, const void* data, std::size_t size,

@@ -11,8 +11,8 @@
 # every run (the peer's figures beside, no goal of its own).
 #   scan_burst.sh [--build DIR] [--runs R] [--stock-buffer] [SIZES...]
 #     (default: 1 run, sizes 10 100 1000; needs root)
-#   --stock-buffer  receive buffers capped as a stock kernel caps them (rmem_max 212992, no
-#                   SO_RCVBUFFORCE), by a preloaded shim: this machine raises rmem_max
+#   --stock-buffer  socket buffers capped as a stock kernel caps them (rmem_max and wmem_max
+#                   212992, no SO_RCVBUFFORCE), by a preloaded shim: this machine raises them
 # Exits 1 when a run produces no figure, 3 when the goal is missed. Runs inside a test LAN of
 # its own (tests/net/testlan), removed on every exit path.
 set -euo pipefail
@@ -37,7 +37,7 @@ driver=$build/tests/bench/discovery/discovery_scan_burst
 bare=$build/tests/bench/discovery/discovery_bare_receiver
 scanner=$build/tools/scan/lumisca-scan
 simulator=$build/tools/simulator/lumisca-devsim
-shim=$build/tests/bench/discovery/libstock_rcvbuf.so
+shim=$build/tests/bench/discovery/libstock_buffers.so
 for f in "$driver" "$bare" "$scanner" "$simulator" "$shim"; do
     [ -f "$f" ] || { echo "missing $f (build first)" >&2; exit 1; }
 done

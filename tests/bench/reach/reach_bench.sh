@@ -2,25 +2,31 @@
 # SPDX-License-Identifier: MIT
 # Finding beyond the plain search, measured on test LANs (needs root; nothing leaves the test
 # namespaces):
-#   reach_bench.sh SCANNER SIMULATOR [--smoke]
+#   reach_bench.sh SCANNER SIMULATOR STOCK_BUFFERS [--smoke]
 # 1. Asking a /16 directly: 1000 devices spread over 198.18.0.0/16 that answer only what is
 #    sent to their own address; lumisca-scan --address 198.18.0.0/16 at the default pace and
-#    at --rate 50000: wall time, the scanner's CPU time, devices lost.
+#    at --rate 50000: wall time, the scanner's CPU time, devices lost. The scanner's socket
+#    buffers are those of a stock kernel (STOCK_BUFFERS, the preloaded libstock_buffers.so:
+#    this machine raises the limits). Goal at the default pace: the wall time within 1.2 times
+#    the time its datagrams take at that pace (two an address), plus the wait for answers.
 # 2. The query to every network: a program host on 8 networks with 100 devices on each that
 #    answer only the broadcast query; one search: devices found of 800.
-# It fails when a run produces no figure. --smoke: 100 devices on a /20 and 2 networks of 10.
+# Exits 1 when a run produces no figure, 3 when the goal is missed at the full size.
+# --smoke: 100 devices on a /20 and 2 networks of 10.
 set -euo pipefail
 
 scanner=$(readlink -f "$1")
 simulator=$(readlink -f "$2")
-smoke=${3:-}
+shim=$(readlink -f "$3")
+smoke=${4:-}
+[ -f "$shim" ] || { echo "missing $3 (build first)" >&2; exit 1; }
 here=$(dirname "$(readlink -f "$0")")
 testlan=$here/../../net/testlan
 
 if [ -z "${TESTLAN_NAME:-}" ]; then
     hosts=10
     [ "$smoke" = --smoke ] && hosts=2
-    "$testlan" run --devices "$hosts" -- "$0" "$@" --sweep
+    "$testlan" run --devices "$hosts" -- "$0" "$@" --sweep || exit
     networks=8
     [ "$smoke" = --smoke ] && networks=2
     exec "$testlan" run --networks "$networks" --devices $((2 * networks)) --device-addrs 50 -- \
@@ -43,7 +49,8 @@ start_simulators() { # H OPTIONS...
 measure() { # OUTPUT ARGUMENTS...
     local out=$1
     shift
-    /usr/bin/time -f '%e %U %S' -o "$work/time" "$scanner" "$@" >"$out" 2>/dev/null
+    LD_PRELOAD=$shim /usr/bin/time -f '%e %U %S' -o "$work/time" "$scanner" "$@" >"$out" \
+        2>/dev/null
     echo "$(cat "$work/time") $(grep -cE '^\S+ +198\.(18|19)\.' "$out" || true)"
 }
 
@@ -71,7 +78,9 @@ sweep() {
     done
     start_simulators "$hosts" --unicast-only
     echo "Asking $range ($(( (1 << (32 - prefix)) - 2 )) addresses) with $devices devices spread over it:"
-    local result wall user sys found
+    local result wall user sys found addresses=$(((1 << (32 - prefix)) - 2)) goal missed=0
+    # The default pace, 2000 datagrams a second, two an address; 2 s of waiting for answers.
+    goal=$(awk -v a="$addresses" 'BEGIN { printf "%.1f", 1.2 * 2 * a / 2000 + 2 }')
     for rate in default 50000; do
         local args=(--address "$range" --timeout 2)
         [ "$rate" != default ] && args+=(--rate "$rate")
@@ -80,7 +89,17 @@ sweep() {
         [ -n "$found" ] || { echo "no figure for rate $rate" >&2; exit 1; }
         printf '  rate %-7s wall %6.1f s (2 s of it the wait for answers), scanner CPU %.2f s (user %.2f, system %.2f), found %d of %d, lost %d\n' \
             "$rate" "$wall" "$(echo "$user + $sys" | bc)" "$user" "$sys" "$found" "$devices" $((devices - found))
+        if [ "$rate" = default ]; then
+            if awk -v w="$wall" -v g="$goal" 'BEGIN { exit !(w <= g) }'; then
+                echo "  goal at the default pace: within $goal s: met"
+            else
+                echo "  goal at the default pace: within $goal s: MISSED"
+                missed=1
+            fi
+        fi
     done
+    # The goal holds at the full size; the smoke's /20 only shows it.
+    [ "$smoke" = --smoke ] || [ $missed -eq 0 ] || exit 3
 }
 
 networks() {
