@@ -18,6 +18,8 @@ constexpr auto kMaxWaitForRoom = std::chrono::seconds(5);
 constexpr auto kRoomPoll = std::chrono::milliseconds(1);
 // How long a lookup may take: the system asks again after a second when nobody answered.
 constexpr auto kLookUpWait = std::chrono::milliseconds(1500);
+// How long a lookup takes where someone answers the first request.
+constexpr auto kAnswerToLookUp = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -143,10 +145,25 @@ void CUnicastAsker::Run(std::vector<std::uint32_t> addresses, std::vector<Plan> 
         }
         ask(address, searcher);
     }
+    // Someone there answers a lookup within a few milliseconds: once every lookup left is
+    // older than that, the round counts as done for those who wait for it (the quiet time of
+    // a scan starts then), while the last lookups may still end and be asked.
+    const auto likelyDone = [&] {
+        const auto now = CNeighbourLookUp::Clock::now();
+        return std::all_of(waiting.begin(), waiting.end(),
+                           [&](const Waiting& w) { return now - w.since > kAnswerToLookUp; });
+    };
     while (!waiting.empty() && !stopRequested) {
+        if (likelyDone()) {
+            MarkDone();
+        }
         std::this_thread::sleep_for(CNeighbourLookUp::kRefresh);
         AskWaiting(waiting, lookUp, ask);
     }
+    MarkDone();
+}
+
+void CUnicastAsker::MarkDone() {
     std::lock_guard guard(doneLock);
     done = true;
     doneChanged.notify_all();
@@ -163,7 +180,12 @@ void CUnicastAsker::AskWaiting(std::vector<Waiting>& waiting, CNeighbourLookUp& 
             return true;
         }
         // Nobody answered the lookup in time: nobody is there to answer a search either.
-        return now - w.since > kLookUpWait;
+        if (now - w.since <= kLookUpWait) {
+            return false;
+        }
+        WriteLog("Unicast Search Not Sent To %s : No Answer To The Address Lookup  ",
+                 DottedIPv4(w.address).c_str());
+        return true;
     });
 }
 

@@ -36,7 +36,8 @@ public:
                const BroadcastDatagram& query);
     // Ends a round under way and waits for its thread.
     void Stop();
-    // Waits until the present round has sent everything.
+    // Waits until the present round has sent everything (but to addresses whose lookup has
+    // gone unanswered for a while).
     void Wait();
 
     struct Counters {
@@ -59,6 +60,7 @@ private:
     template <typename Ask>
     void AskWaiting(std::vector<Waiting>& waiting, CNeighbourLookUp& lookUp, const Ask& ask);
     static void Pace(CDatagramPacer& pacer);
+    void MarkDone();
     void Run(std::vector<std::uint32_t> addresses, std::vector<Plan> plans,
              CSearchDeviceThread* broadcast, CSearchDeviceThread* ssdp, BroadcastDatagram query);
     bool SendPaced(CSearchDeviceThread& worker, const void* data, std::size_t size,

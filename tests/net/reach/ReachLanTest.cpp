@@ -88,7 +88,7 @@ TEST_F(ReachLan, TheQueryReachesEveryLocalNetwork) {
 
 // A device that answers only what is sent to its own address (as one on another subnet) is
 // found once it is remembered: each search asks it directly. A remembered device that is gone
-// is asked but never listed. Both stay in the file, which the run writes back.
+// is looked up, not asked, and never listed. Both stay in the file, which the run writes back.
 TEST_F(ReachLan, RememberedDevicesAreAskedDirectlyAndOnlyAnswersAreListed) {
     const std::string path = RememberedDevicesPath();
     ASSERT_FALSE(path.empty());
@@ -120,7 +120,12 @@ TEST_F(ReachLan, RememberedDevicesAreAskedDirectlyAndOnlyAnswersAreListed) {
     // The plain search (one query, two M-SEARCH) and the direct one (one of each).
     EXPECT_EQ(counters["broadcast_queries"], 2);
     EXPECT_EQ(counters["ssdp_searches"], 3);
-    EXPECT_EQ(CountLinesWith(logPath, "Send Unicast Search Command To " + gone.address), 2);
+    // The gone device's address is looked up first, and not asked when nobody answers that.
+    EXPECT_TRUE(WaitUntil([&] {
+        return CountLinesWith(logPath, "Unicast Search Not Sent To " + gone.address +
+                                           " : No Answer To The Address Lookup  ") == 1;
+    }));
+    EXPECT_EQ(CountLinesWith(logPath, "Send Unicast Search Command To " + gone.address), 0);
     StopDiscovery();
 
     bool damaged = true;
