@@ -158,6 +158,39 @@ TEST_F(WindowManagerE2e, KeyboardAloneSelectsADeviceAndLogsIn) {
     EXPECT_EQ(m_pProgram->state(), QProcess::Running);
 }
 
+// A tap on the top band (press and release at once, as a touchpad gives it) leaves the window
+// where it is, also when the pointer then moves on; a drag moves it.
+TEST_F(WindowManagerE2e, ATapOnTheTopBandLeavesTheWindowAndADragMovesIt) {
+    const qulonglong window = StartAndFindWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(m_session.WaitForTrace([](const QJsonObject& l) { return l["event"] == "paint"; },
+                                       kWindowTimeoutMs));
+    const QRect start = m_desktop.Geometry(window);
+    const QString band = QString("%1 %2").arg(start.x() + 150).arg(start.y() + 10);
+    auto xdotool = [&](const QString& commands) {
+        m_desktop.RunTool("xdotool", commands.split(u' '));
+    };
+    xdotool("mousemove " + band + " mousedown 1 mouseup 1");
+    QThread::msleep(300);
+    xdotool("mousemove 100 500");
+    QThread::msleep(300);
+    xdotool("mousemove 120 520");
+    QThread::msleep(500);
+    EXPECT_EQ(m_desktop.Geometry(window).topLeft(), start.topLeft()) << "stuck to the pointer";
+
+    xdotool("mousemove " + band + " mousedown 1");
+    for (int step = 0; step < 10; ++step) {
+        xdotool("mousemove_relative -- 5 5");
+        QThread::msleep(50);
+    }
+    xdotool("mouseup 1");
+    QDeadlineTimer moved(3000);
+    while (m_desktop.Geometry(window).topLeft() == start.topLeft() && !moved.hasExpired()) {
+        QThread::msleep(50);
+    }
+    EXPECT_NE(m_desktop.Geometry(window).topLeft(), start.topLeft()) << "a drag did not move it";
+}
+
 // A second start brings back a minimised window and gives it the keyboard focus, as the
 // user asked for it by starting the program again.
 TEST_F(WindowManagerE2e, SecondStartRestoresAMinimisedWindowAndFocusesIt) {
