@@ -9,6 +9,7 @@
 
 #include "discovery/BroadcastProtocol.h"
 #include "discovery/BroadcastReplyReader.h"
+#include "tests/fuzz/FuzzOptions.h"
 #include "tests/fuzz/RecordChecks.h"
 
 namespace {
@@ -64,6 +65,11 @@ void CheckReply(const unsigned char* data, std::size_t size) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    AddOptionsFileFlags(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CheckReply(data, size);

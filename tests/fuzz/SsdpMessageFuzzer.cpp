@@ -11,6 +11,7 @@
 #include "discovery/Ipv4Text.h"
 #include "discovery/SsdpMessageReader.h"
 #include "discovery/SsdpProtocol.h"
+#include "tests/fuzz/FuzzOptions.h"
 #include "tests/fuzz/RecordChecks.h"
 
 namespace {
@@ -55,6 +56,11 @@ std::string WithLowerCaseHeaderNames(std::string_view text) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    AddOptionsFileFlags(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // libFuzzer's buffer has exactly size bytes and no zero byte behind it.
