@@ -55,49 +55,52 @@ QDomDocument LoadDocument(const QString& path) {
     return document;
 }
 
-// A missing attribute reads as empty text.
-QString Attr(const QDomElement& element, const QString& name) {
-    return element.attribute(name);
+// A missing attribute reads as empty text. The name is used in place, never copied: a file
+// names some twenty attributes per control, each once asked for.
+template <qsizetype N>
+QString Attr(const QDomElement& element, const char16_t (&name)[N]) {
+    return element.attribute(QString::fromRawData(reinterpret_cast<const QChar*>(name), N - 1));
 }
 
-QString BasePath(const QString& base, const QDomElement& element, const QString& name) {
+template <qsizetype N>
+QString BasePath(const QString& base, const QDomElement& element, const char16_t (&name)[N]) {
     return base + ToHostRelativePath(Attr(element, name));
 }
 
 void ReadVariant(DialogInfoRecord& record, const QDomElement& variant, const QString& base) {
-    record.DialogBGPath = BasePath(base, variant, "DialogBGPath");
-    record.DialogBGColor = Attr(variant, "DialogBGColor");
+    record.DialogBGPath = BasePath(base, variant, u"DialogBGPath");
+    record.DialogBGColor = Attr(variant, u"DialogBGColor");
     ParseColor(record.DialogBGColor, record.DialogBGColorValue);
-    record.DlgPaintMode = ParseInt(Attr(variant, "DlgPaintMode"));
-    ParseOffset(Attr(variant, "DlgTextOffSet"), record.DlgTextOffSet);
-    record.DlgTextColor = Attr(variant, "DlgTextColor");
+    record.DlgPaintMode = ParseInt(Attr(variant, u"DlgPaintMode"));
+    ParseOffset(Attr(variant, u"DlgTextOffSet"), record.DlgTextOffSet);
+    record.DlgTextColor = Attr(variant, u"DlgTextColor");
     ParseColor(record.DlgTextColor, record.DlgTextColorValue);
-    record.DialogFont = Attr(variant, "DialogFont");
-    record.DialogFontSize = ParseInt(Attr(variant, "DialogFontSize"));
-    ParseRect(Attr(variant, "DialogPos"), record.DialogPos);
+    record.DialogFont = Attr(variant, u"DialogFont");
+    record.DialogFontSize = ParseInt(Attr(variant, u"DialogFontSize"));
+    ParseRect(Attr(variant, u"DialogPos"), record.DialogPos);
 }
 
 void ReadCtrl(CtrlInfoRecord& ctrl, const QDomElement& element, const QString& base) {
-    ctrl.CtrlID = ParseInt(Attr(element, "CtrlID"));
-    ctrl.CtrlBGPath = BasePath(base, element, "CtrlBGPath");
-    ctrl.CtrlBGStatusCount = ParseInt(Attr(element, "CtrlBGStatusCount"));
-    ctrl.CtrlBGColor = Attr(element, "CtrlBGColor");
+    ctrl.CtrlID = ParseInt(Attr(element, u"CtrlID"));
+    ctrl.CtrlBGPath = BasePath(base, element, u"CtrlBGPath");
+    ctrl.CtrlBGStatusCount = ParseInt(Attr(element, u"CtrlBGStatusCount"));
+    ctrl.CtrlBGColor = Attr(element, u"CtrlBGColor");
     ParseColor(ctrl.CtrlBGColor, ctrl.CtrlBGColorValue);
-    ctrl.CtrlBorderColor = Attr(element, "CtrlBorderColor");
+    ctrl.CtrlBorderColor = Attr(element, u"CtrlBorderColor");
     ParseColor(ctrl.CtrlBorderColor, ctrl.CtrlBorderColorValue);
-    ctrl.CtrlPaintMode = ParseInt(Attr(element, "CtrlPaintMode"));
-    ctrl.CtrlClass = Attr(element, "CtrlClass");
-    ctrl.CtrlStyle = ParseStyle(Attr(element, "CtrlStyle"));
-    ctrl.CtrlPosType = ParseInt(Attr(element, "CtrlPosType"));
-    ParseRect(Attr(element, "CtrlPos"), ctrl.CtrlPos);
-    ctrl.CtrlShow = ParseInt(Attr(element, "CtrlShow"));
-    ctrl.CtrlText = Attr(element, "CtrlText");
-    ParseOffset(Attr(element, "CtrlTextOffSet"), ctrl.CtrlTextOffSet);
-    ctrl.CtrlTextColor = Attr(element, "CtrlTextColor");
+    ctrl.CtrlPaintMode = ParseInt(Attr(element, u"CtrlPaintMode"));
+    ctrl.CtrlClass = Attr(element, u"CtrlClass");
+    ctrl.CtrlStyle = ParseStyle(Attr(element, u"CtrlStyle"));
+    ctrl.CtrlPosType = ParseInt(Attr(element, u"CtrlPosType"));
+    ParseRect(Attr(element, u"CtrlPos"), ctrl.CtrlPos);
+    ctrl.CtrlShow = ParseInt(Attr(element, u"CtrlShow"));
+    ctrl.CtrlText = Attr(element, u"CtrlText");
+    ParseOffset(Attr(element, u"CtrlTextOffSet"), ctrl.CtrlTextOffSet);
+    ctrl.CtrlTextColor = Attr(element, u"CtrlTextColor");
     ParseColor(ctrl.CtrlTextColor, ctrl.CtrlTextColorValue);
-    ctrl.CtrlFont = Attr(element, "CtrlFont");
-    ctrl.CtrlFontSize = ParseInt(Attr(element, "CtrlFontSize"));
-    ctrl.CtrlDiscrip = Attr(element, "CtrlDiscrip");
+    ctrl.CtrlFont = Attr(element, u"CtrlFont");
+    ctrl.CtrlFontSize = ParseInt(Attr(element, u"CtrlFontSize"));
+    ctrl.CtrlDiscrip = Attr(element, u"CtrlDiscrip");
 }
 
 // One scratch record serves every control of a read, so the fields that clearing keeps carry
@@ -116,7 +119,7 @@ void ReadStrings(DialogInfoRecord& record, const QDomElement& dialog) {
     const QDomNodeList elements = dialog.elementsByTagName("StringInfo");
     for (int i = 0; i < elements.size(); ++i) {
         const QDomElement element = elements.item(i).toElement();
-        record.Strings.try_emplace(Attr(element, "StringID"), Attr(element, "StringValue"));
+        record.Strings.try_emplace(Attr(element, u"StringID"), Attr(element, u"StringValue"));
     }
 }
 
@@ -139,12 +142,12 @@ int32_t ReadLayoutFile(DialogInfoRecord& record, const QString& path, int32_t di
     const QDomNodeList dialogs = document.elementsByTagName("DialogInfo");
     for (int i = 0; i < dialogs.size(); ++i) {
         const QDomElement dialog = dialogs.item(i).toElement();
-        if (!IsListedDialog(dialog) || ParseInt(Attr(dialog, "DialogID")) != dialogId) {
+        if (!IsListedDialog(dialog) || ParseInt(Attr(dialog, u"DialogID")) != dialogId) {
             continue;
         }
         record.DialogID = dialogId;
-        record.DialogText = Attr(dialog, "DialogText");
-        record.DialogDiscrip = Attr(dialog, "DialogDiscrip");
+        record.DialogText = Attr(dialog, u"DialogText");
+        record.DialogDiscrip = Attr(dialog, u"DialogDiscrip");
         // An empty name would match any first child element.
         const QDomElement variant =
             variantName.isEmpty() ? QDomElement() : dialog.firstChildElement(variantName);

@@ -6,11 +6,13 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "layout/DialogInfoRecord.h"
 #include "layout/LayoutFileReader.h"
@@ -33,9 +35,13 @@ QString& LayoutPath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-    // One private folder per fuzzing process; the reader's picture paths are built on it.
-    char pattern[] = "/tmp/lumisca-fuzz-layout-XXXXXX";
-    const char* folder = ::mkdtemp(pattern);
+    // One private folder per fuzzing process; the reader's picture paths are built on it. In
+    // memory where the system has such a folder: on a disk, each input's write and truncation
+    // of the file costs more than the read.
+    const bool inMemory = QFileInfo(QStringLiteral("/dev/shm")).isDir();
+    std::string pattern = inMemory ? "/dev/shm" : "/tmp";
+    pattern += "/lumisca-fuzz-layout-XXXXXX";
+    const char* folder = ::mkdtemp(pattern.data());
     if (folder == nullptr) {
         std::abort();
     }
