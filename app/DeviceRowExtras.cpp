@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include "app/DeviceActions.h"
+#include "app/ShownText.h"
 #include "discovery/DeviceRegistry.h"
 #include "platform/LocalText.h"
 #include "platform/ShareMatch.h"
@@ -118,13 +119,13 @@ QString CDeviceRowExtras::TooltipText(const DeviceRecord& record,
     QStringList lines;
     // The list shows the record's 31 bytes; the whole name as the device sent it goes here.
     if (sighting && !sighting->hostName.empty()) {
-        lines << Line(tr("Host name"), LocalToWide(sighting->hostName.c_str()));
+        lines << Line(tr("Host name"), ShownRecordText(sighting->hostName.c_str()));
     }
     lines << QStringList{
-        Line(tr("Vendor"), LocalToWide(record.szVendor)),
-        Line(tr("Product"), LocalToWide(record.szProduct)),
-        Line(tr("Firmware version"), LocalToWide(record.szOsVersion)),
-        Line(tr("Identity"), LocalToWide(record.szId)),
+        Line(tr("Vendor"), ShownRecordText(record.szVendor)),
+        Line(tr("Product"), ShownRecordText(record.szProduct)),
+        Line(tr("Firmware version"), ShownRecordText(record.szOsVersion)),
+        Line(tr("Identity"), ShownRecordText(record.szId)),
     };
     if (sighting && !sighting->heardBy.empty()) {
         lines << Line(tr("Found by"), Joined(SourceNames(*sighting)));
@@ -142,15 +143,19 @@ QMenu* CDeviceRowExtras::BuildMenu(QWidget* parent, const QString& host, const Q
     logIn->setEnabled(usable);
     storage->setEnabled(usable);
     menu->addSeparator();
+    // What the list shows, never a control or bidirectional character of the device's.
+    const QString shownAddress = ShownText(address);
+    const QString shownHost = ShownText(host);
     menu->addAction(tr("Copy Address"),
-                    [address] { QGuiApplication::clipboard()->setText(address); });
-    menu->addAction(tr("Copy Host Name"), [host] { QGuiApplication::clipboard()->setText(host); });
+                    [shownAddress] { QGuiApplication::clipboard()->setText(shownAddress); });
+    menu->addAction(tr("Copy Host Name"),
+                    [shownHost] { QGuiApplication::clipboard()->setText(shownHost); });
     return menu;
 }
 
 std::optional<DeviceRecord> FindListedRecord(const QString& address) {
     for (const DeviceRecord& record : CDeviceRegistry::GetInstance().Snapshot()) {
-        if (LocalToWide(record.szIP) == address) {
+        if (ShownRecordText(record.szIP) == address) {
             return record;
         }
     }

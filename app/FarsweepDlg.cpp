@@ -17,6 +17,7 @@
 #include "app/DeviceRowExtras.h"
 #include "app/InstanceName.h"
 #include "app/SearchSummary.h"
+#include "app/ShownText.h"
 #include "app/SkinAccessibility.h"
 #include "app/UiTrace.h"
 #include "app/WorkingFolder.h"
@@ -26,7 +27,6 @@
 #include "layout/AttributeParsers.h"
 #include "platform/BaseFolder.h"
 #include "platform/Language.h"
-#include "platform/LocalText.h"
 #include "platform/ShareMatch.h"
 #include "platform/WindowFront.h"
 #include "platform/WindowPlacement.h"
@@ -259,9 +259,9 @@ void CFarsweepDlg::InitDeviceListColumns() {
 void CFarsweepDlg::InsertDeviceRow(const DeviceRecord& record) {
     // At the end: a row found later never pushes down the rows that are already there.
     const int row = m_pDeviceList->InsertItem(m_pDeviceList->GetItemCount(), QString());
-    m_pDeviceList->SetItemText(row, 0, LocalToWide(record.szHostName));
-    m_pDeviceList->SetItemText(row, kAddressColumn, LocalToWide(record.szIP));
-    m_pDeviceList->SetItemText(row, 2, LocalToWide(record.szProduct));
+    m_pDeviceList->SetItemText(row, 0, ShownRecordText(record.szHostName));
+    m_pDeviceList->SetItemText(row, kAddressColumn, ShownRecordText(record.szIP));
+    m_pDeviceList->SetItemText(row, 2, ShownRecordText(record.szProduct));
     // Addresses sort by number (198.18.0.9 before 198.18.0.10).
     if (const std::optional<uint32_t> number = ParseDottedQuad(record.szIP)) {
         m_pDeviceList->SetItemSortKey(row, kAddressColumn, *number);
@@ -296,7 +296,7 @@ void CFarsweepDlg::UpdateDeviceList() {
     }
     m_pDeviceList->AddRowsInPlace([this, &listed] {
         for (const DeviceRecord& record : CDeviceRegistry::GetInstance().Snapshot()) {
-            const QString address = LocalToWide(record.szIP);
+            const QString address = ShownRecordText(record.szIP);
             if (!listed.contains(address)) {
                 InsertDeviceRow(record);
                 listed.insert(address);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/system/PrintableText.h"
 #include "tools/scan/ScanText.h"
 
 namespace {
@@ -80,6 +81,20 @@ nlohmann::json DeviceJson(const ScannedDevice& device) {
     return json;
 }
 
+// c as JSON writes it: \uXXXX, beyond the first plane as a surrogate pair.
+void AppendJsonEscape(std::string& out, char32_t c) {
+    char escape[16];
+    if (c < 0x10000) {
+        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+    } else {
+        const char32_t offset = c - 0x10000;
+        std::snprintf(escape, sizeof escape, "\\u%04x\\u%04x",
+                      static_cast<unsigned>(0xD800 + (offset >> 10)),
+                      static_cast<unsigned>(0xDC00 + (offset & 0x3FF)));
+    }
+    out += escape;
+}
+
 // nlohmann-json escapes C0 in strings but writes DEL, C1 and the invisible formatting
 // characters raw, which a terminal showing the document would act on. Outside strings the
 // document has only ASCII punctuation and its own line ends, so every other such character
@@ -98,10 +113,8 @@ std::string TerminalSafeJson(std::string_view json) {
             break;
         }
         const char32_t c = NextCodePoint(json, pos);
-        if (ActsOnTerminal(c)) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            safe += escape;
+        if (IsHiddenOrControl(c)) {
+            AppendJsonEscape(safe, c);
         } else {
             AppendUtf8(safe, c);
         }

@@ -17,7 +17,7 @@ std::string FormatDeviceTable(const std::vector<ScannedDevice>& devices);
 
 // A JSON array (indented, ending in \n) of one object per device (see DeviceJson in the
 // source and the README). Texts are kept whole; what a terminal would act on (see
-// ActsOnTerminal) is written as a \uXXXX escape.
+// IsHiddenOrControl) is written as a \uXXXX escape.
 std::string FormatDeviceJson(const std::vector<ScannedDevice>& devices);
 // The same document, handed to write one device at a time, so that no copy of the whole of it
 // is ever held.

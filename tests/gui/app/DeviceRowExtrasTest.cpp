@@ -125,6 +125,29 @@ TEST_F(DeviceRowExtrasTest, TheMenuOpensTheDeviceAndCopiesItsTexts) {
     EXPECT_FALSE(odd->actions()[1]->isEnabled());
 }
 
+// What the clipboard is given goes on into terminals and documents: never a control or a
+// bidirectional character of the device's, but the text as the list shows it.
+TEST_F(DeviceRowExtrasTest, CopiesTheTextsWithoutControlsOrBidirectionalCharacters) {
+    QMenu* menu = CDeviceRowExtras::BuildMenu(&m_list, "nas\nid;echo PWNED\n",
+                                              "\x1b]0;t\x07\x1b[31m\xe2\x80\xae"
+                                              "198");
+    menu->actions()[3]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "?]0;t??[31m?198");
+    menu->actions()[4]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "nas?id;echo PWNED?");
+}
+
+TEST_F(DeviceRowExtrasTest, TheTooltipShowsNoControlsOrBidirectionalCharacters) {
+    DeviceRecord record = Record("198.18.1.10", "nas");
+    SetRecordText(record.szVendor, "\xe2\x80\xaeMEVAK");
+    SetRecordText(record.szId,
+                  "a\tb\xe2\x80\xa8"
+                  "c");
+    const QString text = CDeviceRowExtras::TooltipText(record, std::nullopt);
+    EXPECT_TRUE(text.contains("Vendor: ?MEVAK")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Identity: a?b?c")) << text.toStdString();
+}
+
 TEST_F(DeviceRowExtrasTest, ARightClickOnARowPopsUpItsMenu) {
     AddRow(Record("198.18.1.10", "nas-one"));
     QContextMenuEvent click(QContextMenuEvent::Mouse, RowCentre(0),

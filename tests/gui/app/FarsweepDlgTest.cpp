@@ -607,6 +607,22 @@ TEST_F(FarsweepDlgTest, NetworkTextIsShownAsPlainText) {
               qMin(List()->fontMetrics().horizontalAdvance(host), cell.width()) / 2);
 }
 
+// A right-to-left override would draw "nas-gpj.exe" as "exe.jpg-san"; a line break or an escape
+// sequence would reach whatever the row's texts are copied into. The list shows each as '?'.
+TEST_F(FarsweepDlgTest, DeviceTextsAreShownWithoutControlsOrBidirectionalCharacters) {
+    m_answers = {Device("\xe2\x80\xaenas-gpj.exe", "198.18.0.10", "P\x1b[31m\xe2\x81\xa6x\n")};
+    Open();
+    Tick();
+    QTreeWidgetItem* row = List()->topLevelItem(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(0), "?nas-gpj.exe");
+    EXPECT_EQ(row->text(1), "198.18.0.10");
+    EXPECT_EQ(row->text(2), "P?[31m?x?");
+    // The next tick finds the row by its address and adds no second one.
+    Tick();
+    EXPECT_EQ(List()->GetItemCount(), 1);
+}
+
 // What assistive tools are given, in the layout's language: the visible texts as names (Qt's
 // name of the close action for the picture-only close button), none of the layout's English
 // notes as descriptions, labels for the static texts, no logo, a new name for every countdown

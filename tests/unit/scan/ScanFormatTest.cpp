@@ -110,11 +110,13 @@ TEST(ScanFormat, DeviceTextsCannotSendTerminalControls) {
 }
 
 // The code points that a terminal acts on or that reorder or hide what it shows: C0 (but the
-// line end), DEL, C1, bidirectional controls and zero-width characters.
+// line end), DEL, C1, bidirectional controls, zero-width and other invisible characters (the
+// soft hyphen, the line and paragraph separators, the annotation characters and the tags).
 bool ActsOnTerminal(char32_t c) {
-    return (c < 0x20 && c != U'\n') || (c >= 0x7F && c < 0xA0) || c == 0x061C ||
-           (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+    return (c < 0x20 && c != U'\n') || (c >= 0x7F && c < 0xA0) || c == 0x00AD || c == 0x061C ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF ||
+           (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE007F);
 }
 
 TEST(ScanFormat, NoOutputCarriesTerminalControlsOrHiddenReordering) {
@@ -132,13 +134,20 @@ TEST(ScanFormat, NoOutputCarriesTerminalControlsOrHiddenReordering) {
         "g\xe2\x80\x8bh\xe2\x80\x8d",
         "i\xe2\x81\xa0",
         "j\xef\xbb\xbf",
+        // Line and paragraph separator, soft hyphen, interlinear annotation, tags.
+        "k\xe2\x80\xa8l\xe2\x80\xa9",
+        "m\xc2\xadn",
+        "o\xef\xbf\xb9p\xef\xbf\xbaq\xef\xbf\xbb",
+        "r\xf3\xa0\x80\x81s\xf3\xa0\x81\xbf",
     };
     for (const char* text : hostile) {
         const DeviceRecord record = MakeScanRecord({text, "198.18.1.12", text, text, text});
         const std::string json = FormatDeviceJson(Scanned({record}));
+        const std::string ndjson =
+            FormatChangeJson("added", ScanClock::time_point{}, ScannedFromRecord(record));
         for (const std::string& output :
              {FormatDeviceTable(Scanned({record})),
-              FormatChangeLine("added", ScannedFromRecord(record)), json}) {
+              FormatChangeLine("added", ScannedFromRecord(record)), json, ndjson}) {
             for (std::size_t pos = 0; pos < output.size();) {
                 const char32_t c = NextCodePoint(output, pos);
                 EXPECT_FALSE(ActsOnTerminal(c)) << "U+" << std::hex << int(c) << " in " << output;
@@ -148,6 +157,7 @@ TEST(ScanFormat, NoOutputCarriesTerminalControlsOrHiddenReordering) {
         const nlohmann::json array = nlohmann::json::parse(json);
         EXPECT_EQ(array[0]["host"], text);
         EXPECT_EQ(array[0]["vendor"], text);
+        EXPECT_EQ(nlohmann::json::parse(ndjson)["device"]["host"], text) << ndjson;
     }
 }
 
@@ -155,6 +165,10 @@ TEST(ScanFormat, JsonEscapesWithTheCodePoint) {
     const std::string json = FormatDeviceJson(Scanned({MakeScanRecord(
         {"\x7f\xc2\x80\xc2\x9f\xe2\x80\xae\xe2\x81\xa9", "198.18.1.13", "", "", ""})}));
     EXPECT_NE(json.find(R"("id": "\u007f\u0080\u009f\u202e\u2069")"), std::string::npos) << json;
+    // Beyond the first plane as JSON writes it: a surrogate pair (U+E0001, a language tag).
+    const std::string tag = FormatDeviceJson(
+        Scanned({MakeScanRecord({"\xc2\xad\xe2\x80\xa8\xf3\xa0\x80\x81", "1", "", "", ""})}));
+    EXPECT_NE(tag.find(R"("id": "\u00ad\u2028\udb40\udc01")"), std::string::npos) << tag;
     // Ordinary texts beyond ASCII stay as they are.
     EXPECT_NE(
         FormatDeviceJson(Scanned({MakeScanRecord({"ä 存", "1", "", "", ""})})).find("\"ä 存\""),

@@ -12,13 +12,6 @@
 
 namespace {
 
-TEST(ScanText, PrintableTextKeepsOrdinaryUnicode) {
-    EXPECT_EQ(PrintableText("Speicher-Ä 存储 nas 😀"), "Speicher-Ä 存储 nas 😀");
-    EXPECT_EQ(PrintableText("a\tb\nc\x7f"
-                            "d\xc2\x85"),
-              "a?b?c?d?");
-}
-
 TEST(ScanText, DecodesWellFormedUtf8AndOneReplacementPerBadByte) {
     struct Case {
         const char* bytes;

@@ -31,7 +31,7 @@ std::string EscapedText(std::string_view text) {
             out += Hex(static_cast<unsigned char>(text[start]), "\\x%02x");
         } else if (c == '\\') {
             out += "\\\\";
-        } else if (ActsOnTerminal(c)) {
+        } else if (IsHiddenOrControl(c)) {
             out += Hex(static_cast<unsigned>(c), "\\u{%04x}");
         } else {
             out.append(text.substr(start, pos - start));
