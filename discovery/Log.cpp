@@ -24,10 +24,12 @@
 // spin lock, nothing more: no file is opened, written or flushed on a receive thread, and no
 // mutex is taken but to wake the writer once per batch. The log's one writer thread takes all
 // pending lines at once and writes them to the file (held open, opened again when someone
-// removed or replaced it, rotated to PATH.1 past kRotateBytes) and to standard output. Lines
-// keep the order in which they were queued, so each thread's lines keep theirs. When the
-// writer falls behind by kQueueBytes, further lines are counted, not queued, and the count is
-// written in their place; a logging thread never waits for the disk.
+// removed or replaced it, rotated to PATH.1 past kRotateBytes) and to standard output. A file
+// that cannot be rotated, or that another user owns or others may write, gets no more lines:
+// one line says why, and standard output still gets them all. Lines keep the order in which
+// they were queued, so each thread's lines keep theirs. When the writer falls behind by
+// kQueueBytes, further lines are counted, not queued, and the count is written in their place;
+// a logging thread never waits for the disk.
 //
 // The state is never destroyed: detached receive threads may log while the process exits.
 
@@ -44,37 +46,68 @@ constexpr std::size_t kBufferRoom = kQueueBytes + kLogBufferSize;
 constexpr std::uint64_t kRotateBytes = std::uint64_t{4} << 20;
 constexpr const char* kExitLine = "------Exit Log System-------\r\n";
 
+std::string NoticeLine(const char* message);
+
+constexpr const char* kRotationFailed =
+    "Log Rotation Failed : the file cannot move to its name with .1, so it ends here  ";
+constexpr const char* kFileRefused =
+    "Log File Refused : the file is another user's or others may write it, so it is not "
+    "written  ";
+
 // The file side, used by the writer and by the closing line.
 struct LogSink {
     std::mutex lock;
     CLogFile file;
     std::string openPath;
+    // No more lines go to the file at openPath: it could not be rotated, or it was refused.
+    bool stopped = false;
 
     void Close() {
         file.Close();
         openPath.clear();
+        stopped = false;
     }
 
     // Appends data to the file at path, opening (or opening again) as needed; nothing when
-    // path is empty or cannot be opened.
-    void WriteFile(const std::string& path, const char* data, std::size_t size) {
+    // path is empty or cannot be opened. Returns the log's own line when the file stops here
+    // (for standard output; a rotation that failed also ends the file with it), else nothing.
+    std::string WriteFile(const std::string& path, const char* data, std::size_t size) {
         if (path.empty()) {
             Close();
-            return;
+            return {};
         }
-        if (path != openPath || !file.IsStillAt(path)) {
+        if (path != openPath) {
+            Close();
+            openPath = path;
+        }
+        if (stopped) {
+            return {};
+        }
+        if (!file.IsStillAt(path)) {
             // Closed first: a removal of the old file completes then (Windows keeps a removed
             // file that is open).
-            Close();
-            file.Open(path);
-            openPath = path;
+            file.Close();
+            if (file.Open(path) == LogFileOpen::kRefused) {
+                stopped = true;
+                return NoticeLine(kFileRefused);
+            }
         }
         if (file.IsOpen() && file.Size() > 0 && file.Size() + size > kRotateBytes) {
             file.Close();
-            ReplaceFileWith(path, path + ".1");
+            if (!ReplaceFileWith(path, path + ".1")) {
+                // Appending on would let the file grow without bound.
+                stopped = true;
+                const std::string notice = NoticeLine(kRotationFailed);
+                if (file.Open(path) == LogFileOpen::kOpened) {
+                    file.Write(notice.data(), notice.size());
+                    file.Close();
+                }
+                return notice;
+            }
             file.Open(path);
         }
         file.Write(data, size);
+        return {};
     }
 };
 
@@ -107,10 +140,12 @@ LogState& state = *new LogState;
 std::string DroppedLine(std::uint64_t dropped);
 
 void WriteBatch(const std::string& path, const std::string& batch) {
+    std::string notice;
     {
         std::lock_guard lock(state.sink.lock);
-        state.sink.WriteFile(path, batch.data(), batch.size());
+        notice = state.sink.WriteFile(path, batch.data(), batch.size());
     }
+    std::fwrite(notice.data(), 1, notice.size(), stdout);
     std::fwrite(batch.data(), 1, batch.size(), stdout);
     std::fflush(stdout);
 }
@@ -231,11 +266,18 @@ std::size_t StampLine(LineForm form, char* line, std::size_t length) {
                                    local.second, micro < 0 ? micro + 1000000 : micro);
 }
 
-std::string DroppedLine(std::uint64_t dropped) {
+// The log's own line about itself; message is a plain text well within the line's bound.
+std::string NoticeLine(const char* message) {
     char line[kLogBufferSize];
-    const int length = std::snprintf(line, sizeof line, "Log Queue Full, Lines Dropped : %llu  ",
-                                     static_cast<unsigned long long>(dropped));
+    const int length = std::snprintf(line, sizeof line, "%s", message);
     return std::string(line, StampLine(LineForm::kStamped, line, static_cast<std::size_t>(length)));
+}
+
+std::string DroppedLine(std::uint64_t dropped) {
+    char message[64];
+    std::snprintf(message, sizeof message, "Log Queue Full, Lines Dropped : %llu  ",
+                  static_cast<unsigned long long>(dropped));
+    return NoticeLine(message);
 }
 
 // The steps both line forms share: check, format the message, stamp it, queue it.

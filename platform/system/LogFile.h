@@ -6,9 +6,16 @@
 #include <ctime>
 #include <string>
 
+enum class LogFileOpen {
+    kOpened,
+    kFailed,   // no such folder, no right to make the file, not a regular file
+    kRefused,  // a file of someone else's, or one that others may write
+};
+
 // The diagnostic log's file, held open by the log's one writer. Opened for appending without
-// following a link at its last step, only when it is a regular file; a new file gets mode
-// 0600 (the log names the devices and addresses of the LAN).
+// following a link at its last step, only when it is a regular file of this user's that no
+// one else may write (as the remembered-devices file is read); a new file gets mode 0600 (the
+// log names the devices and addresses of the LAN).
 class CLogFile {
 public:
     CLogFile() = default;
@@ -16,8 +23,8 @@ public:
     CLogFile& operator=(const CLogFile&) = delete;
     ~CLogFile() { Close(); }
 
-    // Closes what was open; false (and nothing open) when path cannot be opened so.
-    bool Open(const std::string& path);
+    // Closes what was open; nothing is open unless the result is kOpened.
+    LogFileOpen Open(const std::string& path);
     void Close();
     bool IsOpen() const { return handle != kNoHandle; }
     // Appends all of data; false on a failure of the file.

@@ -8,22 +8,26 @@
 #include <cerrno>
 #include <cstdio>
 
-bool CLogFile::Open(const std::string& path) {
+LogFileOpen CLogFile::Open(const std::string& path) {
     Close();
     // Non-blocking so that a FIFO planted at path cannot hold the writer; a regular file
     // ignores the flag.
     const int fd = ::open(
         path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
-        return false;
+        return LogFileOpen::kFailed;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return false;
+        return LogFileOpen::kFailed;
+    }
+    if (info.st_uid != ::getuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        ::close(fd);
+        return LogFileOpen::kRefused;
     }
     handle = fd;
-    return true;
+    return LogFileOpen::kOpened;
 }
 
 void CLogFile::Close() {

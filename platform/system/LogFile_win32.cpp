@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "platform/system/FileOwner.h"
+
 namespace {
 
 HANDLE AsHandle(std::intptr_t handle) {
@@ -18,24 +20,28 @@ bool SameFile(HANDLE a, HANDLE b) {
 
 }  // namespace
 
-bool CLogFile::Open(const std::string& path) {
+LogFileOpen CLogFile::Open(const std::string& path) {
     Close();
     // A reparse point (a link) is opened as itself and then refused, never followed.
     const HANDLE file =
-        CreateFileA(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+        CreateFileA(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | READ_CONTROL,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return false;
+        return LogFileOpen::kFailed;
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
         CloseHandle(file);
-        return false;
+        return LogFileOpen::kFailed;
+    }
+    if (!HandleHasTrustedOwner(file)) {
+        CloseHandle(file);
+        return LogFileOpen::kRefused;
     }
     handle = reinterpret_cast<std::intptr_t>(file);
-    return true;
+    return LogFileOpen::kOpened;
 }
 
 void CLogFile::Close() {

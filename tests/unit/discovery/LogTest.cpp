@@ -40,6 +40,15 @@ std::string CapturedOutput() {
     return ::testing::internal::GetCapturedStdout();
 }
 
+std::size_t CountOf(const std::string& text, const std::string& piece) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos;
+         at = text.find(piece, at + piece.size())) {
+        ++count;
+    }
+    return count;
+}
+
 class LogFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -320,6 +329,40 @@ TEST_F(LogFileTest, AFifoAtThePathHoldsNothingUp) {
     EXPECT_TRUE(fs::is_fifo(path));
 }
 
+// A file already at the path that someone else owns, or that others may write: what the log
+// would append there could be read or changed by them, or be mixed with lines of theirs. It is
+// left as it is; the lines still reach standard output, with one line that says why.
+TEST_F(LogFileTest, AFileThatOthersMayWriteIsNotAppendedTo) {
+    for (const fs::perms others : {fs::perms::others_write, fs::perms::group_write}) {
+        SetLogFilePath(nullptr);
+        std::ofstream(path, std::ios::trunc) << "theirs\n";
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | others);
+        SetLogFilePath(path.string().c_str());
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(WriteLog("not for others"), 1);
+        EXPECT_EQ(WriteLog("nor this"), 1);
+        const std::string echoed = CapturedOutput();
+        EXPECT_EQ(ReadFile(path), "theirs\n");
+        EXPECT_NE(echoed.find("nor this*["), std::string::npos) << echoed;
+        EXPECT_EQ(CountOf(echoed, "Log File Refused"), 1u) << echoed;
+    }
+}
+
+TEST_F(LogFileTest, AFileOfAnotherUserIsNotAppendedTo) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give the file to another user";
+    }
+    std::ofstream(path) << "theirs\n";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    SetLogFilePath(path.string().c_str());
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(WriteLog("not for them"), 1);
+    const std::string echoed = CapturedOutput();
+    EXPECT_EQ(ReadFile(path), "theirs\n");
+    EXPECT_EQ(CountOf(echoed, "Log File Refused"), 1u) << echoed;
+}
+
 TEST_F(LogFileTest, ANewFileIsPrivate) {
     ::testing::internal::CaptureStdout();
     WriteLog("private");
@@ -374,6 +417,33 @@ TEST_F(LogFileTest, TheFileIsRotatedOnceAtItsBound) {
     EXPECT_EQ(ReadFile(older).find("older rotation"), std::string::npos);
     EXPECT_FALSE(fs::exists(path.string() + ".1.1"));
     fs::remove(older);
+}
+
+// A folder in the place of PATH.1: the file cannot move there. Rather than grow without bound,
+// the file ends with one line that says why, and the lines still reach standard output.
+TEST_F(LogFileTest, AFailedRotationEndsTheFileWithALineSayingWhy) {
+    const fs::path older = path.string() + ".1";
+    fs::create_directories(older / "in the way");
+    const std::string text(200, 'x');
+    ::testing::internal::CaptureStdout();
+    constexpr int kLines = 30000;  // about 6.6 MB
+    for (int i = 0; i < kLines; ++i) {
+        ASSERT_EQ(WriteLog("line %06d %s", i, text.c_str()), 1);
+        if (i % 1000 == 0) {
+            FlushLog();  // no line dropped for a full queue here
+        }
+    }
+    const std::string echoed = CapturedOutput();
+    EXPECT_NE(echoed.find("line 029999 "), std::string::npos);
+    const std::string file = ReadFile(path);
+    EXPECT_LE(file.size(), (std::uintmax_t{4} << 20) + kLogBufferSize);
+    EXPECT_EQ(file.find("line 029999 "), std::string::npos);
+    const std::size_t lastLine = file.rfind("\r\n", file.size() - 3);
+    ASSERT_NE(lastLine, std::string::npos);
+    EXPECT_EQ(file.find("Log Rotation Failed"), lastLine + 2) << file.substr(lastLine);
+    EXPECT_EQ(CountOf(echoed, "Log Rotation Failed"), 1u);
+    EXPECT_TRUE(fs::is_directory(older / "in the way"));
+    fs::remove_all(older);
 }
 
 // Lines of one thread keep their order; lines of all threads are all there.
