@@ -78,6 +78,12 @@ TEST(BroadcastReplyReader, OtherSizesAreIgnored) {
     }
     EXPECT_EQ(ReadBroadcastReply(nullptr, 148, "198.18.1.10", record),
               BroadcastReplyResult::kWrongSize);
+    // Without a sender the record names no address.
+    const BroadcastDatagram full = BuildBroadcastReply(1, "id=A1&host=nas1");
+    ASSERT_EQ(ReadBroadcastReply(full.data(), full.size(), nullptr, record),
+              BroadcastReplyResult::kDevice);
+    EXPECT_STREQ(record.szIP, "");
+    EXPECT_STREQ(record.szHostName, "nas1");
 }
 
 TEST(BroadcastReplyReader, OtherFirstByteIsNotADevice) {

@@ -354,6 +354,18 @@ TEST(SsdpMessageReader, BinaryDataWithoutZeroByte) {
     }
 }
 
+// No buffer reads as a foreign datagram; without a sender, a message without LOCATION names no
+// address at all.
+TEST(SsdpMessageReader, NoBufferAndNoSender) {
+    DeviceRecord record;
+    EXPECT_EQ(ReadSsdpMessage(nullptr, 100, kSender, kAttached, record), SsdpMessageResult::kForeign);
+    const std::string text = Message({kStatus, kServer, kSt, kUsn});
+    ASSERT_EQ(ReadSsdpMessage(text.data(), text.size(), nullptr, kAttached, record),
+              SsdpMessageResult::kDevice);
+    EXPECT_STREQ(record.szIP, "");
+    EXPECT_STREQ(record.szId, "abc-1");
+}
+
 TEST(SsdpProtocol, SearchDatagram) {
     EXPECT_EQ(kSsdpSearchText.size(), 129u);
     EXPECT_EQ(kSsdpSearchText,
