@@ -3,7 +3,7 @@
 """The fuzz-coverage report.
 
 Every target runs its committed corpus and then fuzzes a few seconds more (all at once, one
-process each). For each file a target covers, the report gives the line and branch coverage of
+process each; with 0 seconds, the committed corpus alone). For each file a target covers, the report gives the line and branch coverage of
 the functions the target calls, the lines and branch outcomes it never reached, and the
 functions of that file it never calls (code beside the reader: file access, other callers).
 
@@ -52,7 +52,9 @@ def run_targets(source, build, seconds, names, work):
         env = dict(os.environ, LLVM_PROFILE_FILE=os.path.join(folder, "%p.profraw"))
         log = open(os.path.join(folder, "log"), "w")
         processes[name] = subprocess.Popen(
-            [os.path.join(build, name), f"-max_total_time={seconds}", "-timeout=10",
+            # No seconds: the committed corpus alone.
+            [os.path.join(build, name),
+             f"-max_total_time={seconds}" if int(seconds) > 0 else "-runs=0", "-timeout=10",
              os.path.join(folder, "corpus"), os.path.join(source, "tests/fuzz/corpus", name)],
             env=env, stdout=log, stderr=subprocess.STDOUT)
     failed = []
