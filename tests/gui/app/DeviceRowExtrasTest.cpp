@@ -143,7 +143,13 @@ TEST_F(DeviceRowExtrasTest, TheTooltipShowsNoControlsOrBidirectionalCharacters) 
     SetRecordText(record.szId,
                   "a\tb\xe2\x80\xa8"
                   "c");
-    const QString text = CDeviceRowExtras::TooltipText(record, std::nullopt);
+    DeviceSighting sighting;
+    sighting.hostName =
+        "\xe2\x80\xae"
+        "exe.gpj-san-and-a-name-longer-than-a-record-holds";
+    const QString text = CDeviceRowExtras::TooltipText(record, sighting);
+    EXPECT_TRUE(text.contains("Host name: ?exe.gpj-san-and-a-name-longer-than-a-record-holds"))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("Vendor: ?MEVAK")) << text.toStdString();
     EXPECT_TRUE(text.contains("Identity: a?b?c")) << text.toStdString();
 }
