@@ -128,6 +128,9 @@ void CBasicListCtrl::FitColumnsToWidth() {
 
 void CBasicListCtrl::EnableHeaderSort() {
     header()->setSectionsClickable(true);
+    // No column is marked until one is clicked.
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    header()->setSortIndicatorShown(true);
     connect(header(), &QHeaderView::sectionClicked, this, &CBasicListCtrl::SortByClickedColumn,
             Qt::UniqueConnection);
 }

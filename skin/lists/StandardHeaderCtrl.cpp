@@ -31,6 +31,21 @@ void DrawTitle(QPainter& painter, const QRect& box, const QString& title) {
     painter.drawText(QPoint(x, baseline), title);
 }
 
+// The sorted column's mark, as the platform's list views draw it: a small triangle at the top
+// of the column's middle, above the title, pointing up for an ascending sort.
+void DrawSortMark(QPainter& painter, int left, int width, Qt::SortOrder order) {
+    const int middle = left + width / 2;
+    // Within the header's top three rows, clear of the titles, which start below them.
+    const int tip = order == Qt::AscendingOrder ? 0 : 2;
+    const int base = 2 - tip;
+    const QPolygon mark({QPoint(middle - 3, base), QPoint(middle + 3, base), QPoint(middle, tip)});
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(painter.pen().color());
+    painter.drawPolygon(mark);
+    painter.restore();
+}
+
 }  // namespace
 
 CStandardHeaderCtrl::CStandardHeaderCtrl(QWidget* parent) : CBasicHeaderCtrl(parent) {
@@ -73,6 +88,9 @@ void CStandardHeaderCtrl::DrawColumns(QPainter& painter, int dividerTop) {
         const int left = sectionViewportPosition(i) - m_nScrollOffset;
         if (m_pClipImage != nullptr && !m_pClipImage->isNull()) {
             painter.drawImage(QPoint(left + width, dividerTop), *m_pClipImage);
+        }
+        if (isSortIndicatorShown() && sortIndicatorSection() == i) {
+            DrawSortMark(painter, left, width, sortIndicatorOrder());
         }
         if (m_pFont == nullptr) {
             continue;

@@ -9,7 +9,8 @@
 
 // The header of the report lists: a stretched background picture, a divider picture at the right
 // edge of each column and the column titles centred on their columns (a title wider than its
-// column overflows on both sides). Titles are plain text.
+// column overflows on both sides), and over the sorted column's title its sort mark when the
+// sort indicator is shown. Titles are plain text.
 class CStandardHeaderCtrl : public CBasicHeaderCtrl {
     Q_OBJECT
 

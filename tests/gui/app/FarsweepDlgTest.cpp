@@ -367,9 +367,27 @@ TEST_F(FarsweepDlgTest, AClickOnATitleSortsTheRowsAndTheSortHolds) {
         {0, {"198.18.0.9", "198.18.0.10", "198.18.0.100"}},  // Alpha, beta, gamma
         {2, {"198.18.0.100", "198.18.0.10", "198.18.0.9"}},  // P1, P2, P3
     };
+    // The sort mark: light pixels in the header's top rows over the middle of a column.
+    auto marked = [this](int column) {
+        const QImage shot = List()->m_header.viewport()->grab().toImage();
+        const int middle = List()->header()->sectionViewportPosition(column) +
+                           List()->header()->sectionSize(column) / 2;
+        for (int x = middle - 3; x <= middle + 3; ++x) {
+            for (int y = 0; y < 3; ++y) {
+                if (qGray(shot.pixel(x, y)) > 200) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(marked(0) || marked(1) || marked(2)) << "no mark before a click";
     for (const auto& click : clicks) {
         ClickHeader(click.column);
         EXPECT_EQ(Addresses(), click.addresses) << click.column;
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_EQ(marked(column), column == click.column) << click.column << " " << column;
+        }
     }
     CDeviceRegistry::GetInstance().AddOrUpdate(Device("delta", "198.18.0.11", "P0"));
     Tick();
