@@ -38,10 +38,13 @@ void CheckKey(std::string_view text, std::string_view key, const char* field) {
     FUZZ_CHECK(value.find(kBroadcastSeparator) == std::string_view::npos);
 }
 
-void CheckReply(const unsigned char* data, std::size_t size) {
+// With withHost, the whole host name is asked for too.
+void CheckReply(const unsigned char* data, std::size_t size, bool withHost) {
     DeviceRecord record;
     std::memset(&record, 0x5A, sizeof record);
-    const BroadcastReplyResult result = ReadBroadcastReply(data, size, kSender, record);
+    std::string_view wholeHost;
+    const BroadcastReplyResult result =
+        ReadBroadcastReply(data, size, kSender, record, withHost ? &wholeHost : nullptr);
     if (size != kBroadcastDatagramSize) {
         FUZZ_CHECK(result == BroadcastReplyResult::kWrongSize);
         FUZZ_CHECK(IsZero(record));
@@ -57,6 +60,9 @@ void CheckReply(const unsigned char* data, std::size_t size) {
     const auto* area = reinterpret_cast<const char*>(data + kBroadcastTextOffset);
     const std::string_view text(area, ::strnlen(area, kBroadcastTextSize));
     CheckRecordTexts(record, text, kSender);
+    if (withHost) {
+        CheckWholeHostName(record, wholeHost, text);
+    }
     CheckKey(text, kBroadcastKeyId, record.szId);
     CheckKey(text, kBroadcastKeyHost, record.szHostName);
     CheckKey(text, kBroadcastKeyVendor, record.szVendor);
@@ -72,11 +78,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    CheckReply(data, size);
+    CheckReply(data, size, true);
     // Most inputs are not 148 bytes long: read them once more as a reply of the right size,
     // in a buffer of exactly that size so that a read past its end shows.
     std::vector<unsigned char> reply(kBroadcastDatagramSize, 0);
     std::memcpy(reply.data(), data, size < reply.size() ? size : reply.size());
-    CheckReply(reply.data(), reply.size());
+    CheckReply(reply.data(), reply.size(), false);
     return 0;
 }

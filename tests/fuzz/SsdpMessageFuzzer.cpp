@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // libFuzzer's buffer has exactly size bytes and no zero byte behind it.
     const auto* message = reinterpret_cast<const char*>(data);
     DeviceRecord record;
-    const SsdpMessageResult result = ReadSsdpMessage(message, size, kSender, kAttached, record);
+    std::string_view wholeHost;
+    const SsdpMessageResult result =
+        ReadSsdpMessage(message, size, kSender, kAttached, record, &wholeHost);
     const bool read = result == SsdpMessageResult::kDevice;
     const std::string_view text(message, ::strnlen(message, size));
 
@@ -87,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    record.nType == kMessageAlive || record.nType == kMessageGoodbye);
         FUZZ_CHECK(text.starts_with(kSsdpReplyStart) == (record.nType == kMessageReply));
         CheckRecordTexts(record, text, kSender);
+        CheckWholeHostName(record, wholeHost, text);
         // The address is the sender's or a neighbour's on this host's networks, in canonical
         // dotted-quad form.
         const std::string_view ip(record.szIP);
