@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/system/SocketPassing.h"
 
@@ -39,8 +40,12 @@ bool IsFile(const char* path) {
 }
 
 // True when the running program's file lies in the build tree it was built in: only such a
-// program trusts that tree's helper as much as it trusts itself.
+// program trusts that tree's helper as much as it trusts itself. Never for a package's build,
+// which names no build tree.
 bool RunsFromBuildTree() {
+    if (std::string_view(LUMISCA_BUILD_TREE).empty()) {
+        return false;
+    }
     std::error_code error;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
     const std::string tree = std::string(LUMISCA_BUILD_TREE) + "/";

@@ -11,7 +11,7 @@ make_work_dir deb
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log") ||
     { cat "$work/cpack.log"; exit 1; }
-deb="$work/lumisca_${version}_$(dpkg --print-architecture).deb"
+deb="$work/lumisca_${version}-1_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || { ls "$work"; fail "no $deb"; exit 1; }
 
 # lintian as an ordinary user where it can (it warns about running as root).

@@ -121,6 +121,9 @@ grep -q "<id>$id</id>" "$metainfo" || fail "metainfo: id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "metainfo: launchable is not $id.desktop"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo: no release $version"
+homepage=$(sed -n 's/^Homepage: //p' "$(dirname "${BASH_SOURCE[0]}")/../../debian/control")
+grep -q "<url type=\"homepage\">$homepage</url>" "$metainfo" || fail "metainfo: no homepage $homepage"
+grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo: no screenshot"
 grep -c '^Categories=[A-Za-z]*;$' "$desktop" >/dev/null || fail "desktop entry: not one main category"
 for language in zh_CN zh_TW ja; do
     for key in Name GenericName Comment; do
@@ -139,8 +142,11 @@ xmllint --noout "$svg" && grep -q '<svg .*viewBox="0 0 128 128"' <(tr '\n' ' ' <
     fail "scalable icon: not an SVG image with its view box"
 
 [ -s "$root/share/doc/lumisca/copyright" ] || fail "no copyright file"
-zcat "$root/share/doc/lumisca/changelog.gz" | head -n 1 | grep -q "^lumisca ($version) " ||
-    fail "changelog: the first entry is not $version"
+# The Debian-only files (the Debian changelog, the lintian overrides) are the package's, not a
+# plain install's.
+for debian_only in share/doc/lumisca/changelog.Debian.gz share/lintian; do
+    [ ! -e "$root/$debian_only" ] || fail "a plain cmake --install put $debian_only in place"
+done
 
 [ $failures -eq 0 ] && echo "installed files: all checks passed"
 exit $((failures > 0))
