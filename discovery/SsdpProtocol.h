@@ -9,6 +9,10 @@ inline constexpr const char* kSsdpGroupAddress = "239.143.255.250";
 inline constexpr unsigned short kSsdpPort = 1900;
 inline constexpr std::string_view kSsdpDeviceType = "urn:schemas-upnp-org:device:HomeNasDevice:1";
 
+// The other search targets of SSDP peers: every root device, and everything.
+inline constexpr std::string_view kSsdpRootDeviceTarget = "upnp:rootdevice";
+inline constexpr std::string_view kSsdpAllTarget = "ssdp:all";
+
 inline constexpr std::string_view kSsdpSearchStart = "M-SEARCH * HTTP/1.1";
 inline constexpr std::string_view kSsdpDiscover = "\"ssdp:discover\"";
 inline constexpr int kSsdpMaxWaitSeconds = 3;  // MX

@@ -2,6 +2,7 @@
 #include "tools/simulator/DeviceMessages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -49,10 +50,39 @@ std::string UsnValue(const SimulatedDevice& device, std::string_view target) {
     return std::string(kSsdpUuid) + device.id + std::string(kSsdpUuidEnd) + std::string(target);
 }
 
-std::string ReplyHead(const SimulatedDevice& device, DeviceFault fault) {
+std::string ReplyHead(const SimulatedDevice& device, DeviceFault fault, std::string_view target) {
     return "HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=1800\r\nEXT:\r\n" +
-           LocationLine(device, fault) + ServerLine(device, fault) +
-           "ST: " + std::string(kSsdpDeviceType) + "\r\n";
+           LocationLine(device, fault) + ServerLine(device, fault) + "ST: " + std::string(target) +
+           "\r\n";
+}
+
+bool IsSearchTargetLine(std::string_view line) {
+    constexpr std::string_view name = "st:";
+    if (line.size() < name.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The ST header's value without the blanks around it; empty when there is none.
+std::string_view SearchTarget(std::string_view search) {
+    for (std::size_t at = 0; at < search.size();) {
+        const std::size_t end = std::min(search.find("\r\n", at), search.size());
+        std::string_view line = search.substr(at, end - at);
+        if (IsSearchTargetLine(line)) {
+            line.remove_prefix(3);
+            const std::size_t first = line.find_first_not_of(" \t");
+            const std::size_t last = line.find_last_not_of(" \t");
+            return first == line.npos ? std::string_view() : line.substr(first, last - first + 1);
+        }
+        at = end + 2;
+    }
+    return {};
 }
 
 }  // namespace
@@ -113,7 +143,7 @@ std::string BuildBroadcastAnswer(const SimulatedDevice& device, unsigned char ty
 }
 
 std::string BuildSizedSsdpReply(const SimulatedDevice& device, std::size_t size) {
-    const std::string head = ReplyHead(device, DeviceFault::kNone);
+    const std::string head = ReplyHead(device, DeviceFault::kNone, kSsdpDeviceType);
     const std::string usn = std::string(kSsdpUsn) + " " + UsnValue(device, "");
     const std::string padStart = "X-PAD: ";
     const std::size_t fixed = head.size() + padStart.size() + 2 + usn.size();
@@ -123,7 +153,19 @@ std::string BuildSizedSsdpReply(const SimulatedDevice& device, std::size_t size)
     return message;
 }
 
-std::string BuildSsdpReply(const SimulatedDevice& device, DeviceFault fault) {
+std::vector<std::string_view> AnsweredTargets(std::string_view search) {
+    const std::string_view target = SearchTarget(search);
+    if (target == kSsdpAllTarget) {
+        return {kSsdpRootDeviceTarget, kSsdpDeviceType};
+    }
+    if (target == kSsdpRootDeviceTarget || target == kSsdpDeviceType) {
+        return {target};
+    }
+    return {};
+}
+
+std::string BuildSsdpReply(const SimulatedDevice& device, DeviceFault fault,
+                           std::string_view target) {
     switch (fault) {
         case DeviceFault::kZeroLength:
             return {};
@@ -134,8 +176,8 @@ std::string BuildSsdpReply(const SimulatedDevice& device, DeviceFault fault) {
         default:
             break;
     }
-    return ReplyHead(device, fault) + std::string(kSsdpUsn) + " " +
-           UsnValue(device, kSsdpDeviceType) + "\r\n\r\n";
+    return ReplyHead(device, fault, target) + std::string(kSsdpUsn) + " " +
+           UsnValue(device, target) + "\r\n\r\n";
 }
 
 std::string BuildSsdpNotify(const SimulatedDevice& device, bool alive, const NtsForm& nts,
@@ -145,7 +187,7 @@ std::string BuildSsdpNotify(const SimulatedDevice& device, bool alive, const Nts
     }
     const std::string target = fault == DeviceFault::kNoRootDevice
                                    ? std::string(kSsdpDeviceType)
-                                   : "upnp:" + std::string(kSsdpRootDevice);
+                                   : std::string(kSsdpRootDeviceTarget);
     const std::string value =
         !nts.value.empty() ? nts.value : std::string(alive ? kSsdpAlive : kSsdpByebye);
     return "NOTIFY * HTTP/1.1\r\nHOST: " + std::string(kSsdpGroupAddress) + ":" +

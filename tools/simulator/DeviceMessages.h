@@ -3,8 +3,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "discovery/BroadcastProtocol.h"
+#include "discovery/SsdpProtocol.h"
 #include "tools/simulator/SimulatedDevice.h"
 
 // What a simulated device sends, built from the same protocol constants as the workers read.
@@ -44,8 +46,14 @@ struct NtsForm {
     std::string value;          // empty: ssdp:alive or ssdp:byebye by the announcement
 };
 
-// Reply to an M-SEARCH (HTTP/1.1 200 OK), with fault applied.
-std::string BuildSsdpReply(const SimulatedDevice& device, DeviceFault fault);
+// The targets a device answers an M-SEARCH for, as its ST header asks (the header's name in
+// any case): its own type, upnp:rootdevice, or both for ssdp:all, one reply each with that
+// target as its ST; none for any other target, or without an ST.
+std::vector<std::string_view> AnsweredTargets(std::string_view search);
+
+// Reply to an M-SEARCH (HTTP/1.1 200 OK) for target, with fault applied.
+std::string BuildSsdpReply(const SimulatedDevice& device, DeviceFault fault,
+                           std::string_view target = kSsdpDeviceType);
 
 // NOTIFY ssdp:alive (alive = true) or ssdp:byebye, with fault applied.
 std::string BuildSsdpNotify(const SimulatedDevice& device, bool alive, const NtsForm& nts,

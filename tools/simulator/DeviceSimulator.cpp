@@ -162,12 +162,12 @@ void CDeviceSimulator::OnDatagram(const char* data, std::size_t size, const Udp:
         if (options.answerBroadcast && AnswersQuery(true, device)) {
             AnswerQuery(sender, device);
         }
-    } else if (text.starts_with("M-SEARCH") &&
-               (text.find(kSsdpDeviceType) != text.npos || text.find("ssdp:all") != text.npos)) {
+    } else if (const auto targets = AnsweredTargets(text);
+               text.starts_with(kSsdpSearchStart) && !targets.empty()) {
         ++counters.ssdpSearches;
         NoteQueryTime();
         if (options.answerSsdp && AnswersQuery(false, device)) {
-            AnswerSearch(sender, device);
+            AnswerSearch(sender, device, targets);
         }
     } else {
         ++counters.otherDatagrams;
@@ -221,9 +221,13 @@ void CDeviceSimulator::AnswerQuery(const Udp::endpoint& sender, int device) {
     }
 }
 
-void CDeviceSimulator::AnswerSearch(const Udp::endpoint& sender, int device) {
+void CDeviceSimulator::AnswerSearch(const Udp::endpoint& sender, int device,
+                                    const std::vector<std::string_view>& targets) {
     for (DeviceSockets* sockets : Answering(device)) {
-        SendLater(*sockets->ssdp, BuildSsdpReply(sockets->device, NextFault()), sender);
+        for (const std::string_view target : targets) {
+            SendLater(*sockets->ssdp, BuildSsdpReply(sockets->device, NextFault(), target),
+                      sender);
+        }
     }
 }
 

@@ -63,7 +63,9 @@ private:
     // The devices that answer what reached the receiver of device (-1: every device).
     std::vector<DeviceSockets*> Answering(int device);
     void AnswerQuery(const Udp::endpoint& sender, int device);
-    void AnswerSearch(const Udp::endpoint& sender, int device);
+    // One reply per target (AnsweredTargets) from each answering device.
+    void AnswerSearch(const Udp::endpoint& sender, int device,
+                      const std::vector<std::string_view>& targets);
     void NoteQueryTime();
     DeviceFault NextFault();
     // Whether this query of kind (broadcast or SSDP) reaching device (-1: the shared sockets)

@@ -151,7 +151,9 @@ std::string Usage() {
   --devices FILE          one device per line, the same key=value items
   --duration SECONDS      run time bound (default 10, at most 3600)
   --answer broadcast|ssdp|both|none   what to answer (default both); what is sent to one
-                          device's own address is answered by that device alone
+                          device's own address is answered by that device alone; an M-SEARCH
+                          for the devices' type, upnp:rootdevice or ssdp:all (both of them)
+                          gets one reply per target, with that target as its ST
   --unicast-only          answer only what is sent to a device's own address
   --broadcast-type N      type byte of broadcast answers (default 1)
   --alive                 send ssdp:alive for every device at start

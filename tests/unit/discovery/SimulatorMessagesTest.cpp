@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "discovery/BroadcastReplyReader.h"
 #include "discovery/SsdpMessageReader.h"
+#include "discovery/SsdpProtocol.h"
 #include "tools/simulator/DeviceMessages.h"
 
 namespace {
@@ -100,6 +103,50 @@ TEST(SimulatorMessages, BroadcastFaults) {
                                      answer.size(), "198.18.1.10", record),
                   c.result)
             << c.size;
+    }
+}
+
+// Peers search for every root device or for everything: each target asked gets a reply of its
+// own, with that target as its ST and in its USN, and the product still reads every reply.
+TEST(SimulatorMessages, SearchTargetsAreAnsweredWithTheirOwnSt) {
+    const auto search = [](std::string_view stLine) {
+        std::string text(kSsdpSearchStart);
+        text.append("\r\nHOST: 239.255.255.250:1900\r\n").append(stLine);
+        text.append("\r\nMAN: \"ssdp:discover\"\r\nMX: 1\r\n\r\n");
+        return text;
+    };
+    std::string typeWithTab = "St: \t";
+    typeWithTab.append(kSsdpDeviceType);
+    struct Case {
+        std::string search;
+        std::vector<std::string_view> targets;
+    };
+    const Case cases[] = {
+        {std::string(kSsdpSearchText), {kSsdpDeviceType}},
+        {search("ST: upnp:rootdevice"), {kSsdpRootDeviceTarget}},
+        {search("st:ssdp:all  "), {kSsdpRootDeviceTarget, kSsdpDeviceType}},
+        {search(typeWithTab), {kSsdpDeviceType}},
+        {search("ST: urn:schemas-upnp-org:device:MediaServer:1"), {}},
+        {search("ST: ssdp:allx"), {}},
+        {search("X-ST: ssdp:all"), {}},
+        {search("MX: 2"), {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AnsweredTargets(c.search), c.targets) << c.search;
+    }
+    for (const std::string_view target : {kSsdpRootDeviceTarget, kSsdpDeviceType}) {
+        const std::string reply = BuildSsdpReply(Device(), DeviceFault::kNone, target);
+        std::string st = "\r\nST: ";
+        st.append(target).append("\r\n");
+        std::string usn = "\r\nUSN: uuid:A1::";
+        usn.append(target).append("\r\n");
+        EXPECT_NE(reply.find(st), std::string::npos) << reply;
+        EXPECT_NE(reply.find(usn), std::string::npos) << reply;
+        DeviceRecord record;
+        ASSERT_EQ(ReadSsdpMessage(reply.data(), reply.size(), "x", record),
+                  SsdpMessageResult::kDevice)
+            << target;
+        EXPECT_EQ(RecordText(record.szId), "A1");
     }
 }
 
