@@ -91,6 +91,9 @@ SearchSummary CSearchSummary::Summarize(int devicesFound,
     QStringList causes;
     QStringList paragraphs;
     for (const SearchProblem& problem : problems) {
+        if (problem.announcementsOnly) {
+            continue;  // every search went out: the window speaks of the searches
+        }
         const QString cause = ShortCause(problem);
         if (!causes.contains(cause)) {
             causes << cause;

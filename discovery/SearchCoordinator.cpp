@@ -151,9 +151,18 @@ DiscoveryStatus GetDiscoveryStatus() {
         const SearchKind kind = entry.pWorker->Kind();
         const bool gone = kind == SearchKind::kInterface &&
                           std::find(present.begin(), present.end(), entry.strKey) == present.end();
-        status.searches.push_back({kind, entry.strKey, entry.pWorker->Port(), outcome.setUpError,
-                                   outcome.sendError, outcome.sent, gone, {}});
-        if (outcome.setUpError == std::errc::address_in_use) {
+        status.searches.push_back({.kind = kind,
+                                   .address = entry.strKey,
+                                   .port = entry.pWorker->Port(),
+                                   .setUpError = outcome.setUpError,
+                                   .sendError = outcome.sendError,
+                                   .sent = outcome.sent,
+                                   .addressGone = gone,
+                                   .holders = {},
+                                   .listenError = outcome.listenError,
+                                   .searchPort = outcome.searchPort});
+        if (outcome.setUpError == std::errc::address_in_use ||
+            outcome.listenError == std::errc::address_in_use) {
             status.searches.back().holders =
                 ListUdpPortHolders(static_cast<std::uint16_t>(entry.pWorker->Port()));
         }

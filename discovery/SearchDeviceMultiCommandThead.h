@@ -8,7 +8,7 @@
 // worker instead. A taken port is retried on the following ones (at most 20 in its life).
 class CSearchDeviceMultiCommandThead : public CSearchDeviceMulticastThread {
 public:
-    CSearchDeviceMultiCommandThead() = default;
+    CSearchDeviceMultiCommandThead() : CSearchDeviceMulticastThread(OwnSocketOnly{}) {}
 
     bool CreateWorkThread() override;
     // The base steps, logged in the ordinary form; no group to leave.

@@ -6,6 +6,8 @@
 #include "discovery/SearchInterfaces.h"
 #include "discovery/SsdpMessageReader.h"
 #include "discovery/SsdpProtocol.h"
+#include "platform/system/LocalAddressOrder.h"
+#include "platform/system/LocalInterfaces.h"
 
 namespace {
 
@@ -17,11 +19,21 @@ const boost::asio::ip::address_v4& GroupAddress() {
 
 }  // namespace
 
+CSearchDeviceMulticastThread::CSearchDeviceMulticastThread()
+    : searchSocket(std::make_unique<CGroupSearchSocket>(*this)) {}
+
+CSearchDeviceMulticastThread::CSearchDeviceMulticastThread(OwnSocketOnly) {}
+
 bool CSearchDeviceMulticastThread::CreateWorkThread() {
+    // The search does not depend on hearing the group: its socket comes first, once.
+    if (searchSocket && !searchSocketStarted.exchange(true)) {
+        searchSocket->Start();
+    }
     return CreateSocketAndThread({
         .createLogFormat = kCreateLogFormat,
         .shareAddress = true,
         .afterOpen = [this] { AlterMulticastGroupLocked(true); },
+        .bindAddress = GroupListenAddress(GroupAddress().to_uint()),
         .retryOnFailure = true,
     });
 }
@@ -29,6 +41,9 @@ bool CSearchDeviceMulticastThread::CreateWorkThread() {
 void CSearchDeviceMulticastThread::Exit() {
     AlterMulticastGroup(false);
     CSearchDeviceThread::Exit();
+    if (searchSocket && ClosedForGood()) {
+        searchSocket->Exit();
+    }
 }
 
 void CSearchDeviceMulticastThread::AlterMulticastGroup(bool join) {
@@ -37,14 +52,31 @@ void CSearchDeviceMulticastThread::AlterMulticastGroup(bool join) {
 }
 
 void CSearchDeviceMulticastThread::AlterMulticastGroupLocked(bool join) {
-    const std::error_code ec = AlterGroupMembership(socket, GroupAddress().to_uint(), join);
-    if (ec) {
-        WriteLog("SendThread %d : Alter Device Mulitcast Group Error : %s  \r\n", Port(),
-                 ec.message().c_str());
-    } else if (join) {
-        WriteLog("SendThread %d : Add To Multicast Group Info ", Port());
-    } else {
-        WriteLog("SendThread %d : Leave To Multicast Group Info ", Port());
+    std::vector<GroupInterface> interfaces = GroupInterfaces(ListLocalInterfaces().interfaces);
+    if (interfaces.empty()) {
+        interfaces.push_back({});  // the default interface
+    }
+    std::string joined;
+    std::error_code failed;
+    for (const GroupInterface& i : interfaces) {
+        const std::error_code ec =
+            AlterGroupMembership(socket, GroupAddress().to_uint(), join, i.address);
+        if (ec) {
+            WriteLog("SendThread %d : Alter Device Mulitcast Group Error : %s  \r\n", Port(),
+                     ec.message().c_str());
+            failed = ec;
+        } else if (!i.name.empty()) {
+            joined += (joined.empty() ? "" : ", ") + i.name + " " + DottedIPv4(i.address);
+        }
+    }
+    if (failed && joined.empty()) {
+        return;
+    }
+    WriteLog(join ? "SendThread %d : Add To Multicast Group Info "
+                  : "SendThread %d : Leave To Multicast Group Info ",
+             Port());
+    if (!joined.empty()) {
+        WriteLog("SendThread %d : Multicast Group Interfaces : %s  ", Port(), joined.c_str());
     }
 }
 
@@ -62,21 +94,43 @@ std::shared_ptr<const AttachedNetworks> CSearchDeviceMulticastThread::AttachedNe
     return attachedNetworks;
 }
 
-int CSearchDeviceMulticastThread::SendSearch(const unsigned char* /*pdhcp*/) {
+int CSearchDeviceMulticastThread::SendSearch(const unsigned char* pdhcp) {
+    if (searchSocket) {
+        return searchSocket->SendSearch(pdhcp);
+    }
+    SendSearchFromOwnSocket();
+    return 0;
+}
+
+void CSearchDeviceMulticastThread::SendSearchFromOwnSocket() {
     static const boost::asio::ip::udp::endpoint destination(GroupAddress(), kSsdpPort);
     NoteSearch(nullptr);
-    // Interfaces limited to ones the unbound socket's search would not leave through: the
-    // per-address searches of the named interfaces send it instead.
-    if (strIP.empty() && !SearchesRouteTo(destination.address().to_v4().to_uint())) {
-        return 0;
-    }
     WriteLog("SendThread %d : Send Search Device Command  ", Port());
     boost::system::error_code ec;
     SendDatagram(kSsdpSearchText.data(), kSsdpSearchText.size(), destination, ec);
     if (ec) {
         WriteLog("SendThread %d : Send Search Device Error : %s   ", Port(), ec.message().c_str());
     }
-    return 0;
+}
+
+void CSearchDeviceMulticastThread::SendDatagramNow(const void* data, std::size_t size,
+                                                   const boost::asio::ip::udp::endpoint& destination,
+                                                   boost::system::error_code& ec) {
+    if (searchSocket) {
+        searchSocket->SendDatagramNow(data, size, destination, ec);
+    } else {
+        CSearchDeviceThread::SendDatagramNow(data, size, destination, ec);
+    }
+}
+
+CSearchDeviceThread::Outcome CSearchDeviceMulticastThread::LastOutcome() {
+    if (!searchSocket) {
+        return CSearchDeviceThread::LastOutcome();
+    }
+    Outcome outcome = searchSocket->LastOutcome();
+    outcome.listenError = CSearchDeviceThread::LastOutcome().setUpError;
+    outcome.searchPort = searchSocket->SearchPort();
+    return outcome;
 }
 
 void CSearchDeviceMulticastThread::HandleReceive(const char* data, int nReceive,

@@ -187,18 +187,23 @@ bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, std::error_code&
     if (setUp.afterOpen) {
         setUp.afterOpen();
     }
-    Ipv4Endpoint local;
+    Ipv4Endpoint local{setUp.bindAddress, 0};
     if (setUp.bindToLocalAddress && !strIP.empty() && !ParseDottedIPv4(strIP, local.address)) {
         ec = std::make_error_code(std::errc::invalid_argument);
         return false;
     }
-    // Port 0 would bind any free port: the log lines would then name the wrong one.
-    if (Port() <= 0 || Port() > kLastPort) {
+    // Port 0 binds any free port: unless one is asked for, the log lines would then name the
+    // wrong one.
+    const int port = setUp.bindPort >= 0 ? setUp.bindPort : Port();
+    if (port < 0 || port > kLastPort || (port == 0 && setUp.bindPort != 0)) {
         ec = std::make_error_code(std::errc::invalid_argument);
         return false;
     }
-    local.port = static_cast<std::uint16_t>(Port());
+    local.port = static_cast<std::uint16_t>(port);
     ec = BindUdp(socket, local);
+    if (!ec && port == 0) {
+        nPort = BoundPort(socket);
+    }
     return !ec;
 }
 
@@ -252,6 +257,22 @@ void CSearchDeviceThread::SendDatagram(const void* data, std::size_t size,
                                        boost::system::error_code& ec) {
     std::lock_guard lock(workerLock);
     const std::error_code sent = SendLocked(data, size, ToEndpoint(destination), true);
+    outcome.sendError = sent;
+    outcome.sent = !sent;
+    ec = ToBoostError(sent);
+}
+
+void CSearchDeviceThread::SendDatagramThrough(std::uint32_t interfaceAddress, const void* data,
+                                              std::size_t size,
+                                              const boost::asio::ip::udp::endpoint& destination,
+                                              boost::system::error_code& ec) {
+    std::lock_guard lock(workerLock);
+    std::error_code sent = socket == kNoSocket
+                               ? std::make_error_code(std::errc::bad_file_descriptor)
+                               : SetMulticastInterface(socket, interfaceAddress);
+    if (!sent) {
+        sent = SendLocked(data, size, ToEndpoint(destination), true);
+    }
     outcome.sendError = sent;
     outcome.sent = !sent;
     ec = ToBoostError(sent);

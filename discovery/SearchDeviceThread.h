@@ -59,9 +59,9 @@ public:
     // One datagram to destination from this worker's socket, so that the answer comes back to
     // this worker's reader; never waits for room in the send buffer (would_block then: the
     // caller paces and tries again). Used to ask single addresses besides the search.
-    void SendDatagramNow(const void* data, std::size_t size,
-                         const boost::asio::ip::udp::endpoint& destination,
-                         boost::system::error_code& ec);
+    virtual void SendDatagramNow(const void* data, std::size_t size,
+                                 const boost::asio::ip::udp::endpoint& destination,
+                                 boost::system::error_code& ec);
 
     // Why the socket could not be set up (empty while it is), and what became of the last
     // search: sent, or why not. For the coordinator's status of its searches.
@@ -69,8 +69,12 @@ public:
         std::error_code setUpError;
         std::error_code sendError;
         bool sent = false;
+        // The group worker's: why the socket that hears the group's announcements could not be
+        // set up, and the port its search goes from and its answers come to (0: none).
+        std::error_code listenError;
+        int searchPort = 0;
     };
-    Outcome LastOutcome();
+    virtual Outcome LastOutcome();
 
 protected:
     // What distinguishes the kinds' socket set-up; everything else is shared.
@@ -84,6 +88,9 @@ protected:
         // Runs with the worker lock held between opening and binding (the group join).
         std::function<void()> afterOpen = {};
         bool bindToLocalAddress = false;  // bind to strIP when it is not empty
+        std::uint32_t bindAddress = 0;    // else this address (0: any)
+        // Bound instead of nPort; 0: a free one, which then becomes nPort (the log lines carry it).
+        int bindPort = -1;
         bool retryOnFailure = false;      // RetryCreate when bTestCreate is true
     };
 
@@ -101,6 +108,11 @@ protected:
     void SendDatagram(const void* data, std::size_t size,
                       const boost::asio::ip::udp::endpoint& destination,
                       boost::system::error_code& ec);
+    // SendDatagram out of the interface that holds interfaceAddress (for a multicast
+    // destination; 0: the routing table's choice), under one hold of the lock.
+    void SendDatagramThrough(std::uint32_t interfaceAddress, const void* data, std::size_t size,
+                             const boost::asio::ip::udp::endpoint& destination,
+                             boost::system::error_code& ec);
     // The repeat check of the hand-over: true when record differs from lastDevice, which then
     // becomes record. On a repeat, clearOnRepeat resets lastDevice (so repeats alternate).
     bool TakeIfNewDevice(const DeviceRecord& record, bool clearOnRepeat);
@@ -111,6 +123,8 @@ protected:
     void NoteSearch(const unsigned char* pdhcp);
     // Keeps the set-up's result for LastOutcome (empty: set up).
     void RecordSetUp(const std::error_code& ec);
+    // True once an Exit that was no restart of the receive loop's own has closed the worker.
+    bool ClosedForGood() const { return closedForGood; }
 
     static constexpr int kMaxCreateRetries = 20;
     static constexpr const char* kCreateLogFormat =

@@ -75,6 +75,16 @@ std::vector<std::uint32_t> RoutedThroughSearchedInterfaces(
     return destinations;
 }
 
+std::vector<GroupInterface> GroupInterfaces(const std::vector<LocalInterface>& interfaces) {
+    std::vector<GroupInterface> group;
+    for (const LocalInterface& i : SearchedInterfaces(interfaces)) {
+        if (i.up && !i.loopback && !i.ipv4.empty()) {
+            group.push_back({i.name, i.ipv4.front().address});
+        }
+    }
+    return group;
+}
+
 std::vector<std::string> UnsearchableInterfaces(const std::vector<std::string>& names,
                                                 const std::vector<LocalInterface>& interfaces) {
     std::vector<std::string> missing;

@@ -33,6 +33,17 @@ bool SearchesRouteTo(std::uint32_t destination);
 // all of them when the searches use every interface.
 std::vector<std::uint32_t> RoutedThroughSearchedInterfaces(std::vector<std::uint32_t> destinations);
 
+// An interface the group search goes out of and joins the group on: its name and its first
+// IPv4 address, which names it to the system.
+struct GroupInterface {
+    std::string name;
+    std::uint32_t address = 0;
+};
+
+// Of interfaces, each one the searches use that is up, not loopback and has an IPv4 address,
+// once, in their order.
+std::vector<GroupInterface> GroupInterfaces(const std::vector<LocalInterface>& interfaces);
+
 // The names among names that interfaces does not list as up, not loopback and with an IPv4
 // address, in order.
 std::vector<std::string> UnsearchableInterfaces(const std::vector<std::string>& names,

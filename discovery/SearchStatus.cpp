@@ -87,10 +87,11 @@ SearchProblem NoPrivilegeProblem(const SearchStatus& search, const Port67Helper&
     return problem;
 }
 
-SearchProblem SetUpProblem(const SearchStatus& search, const Port67Helper& helper) {
-    const std::error_code& error = search.setUpError;
+// A socket of search that could not be set up for error; off: what is off, in front of the
+// cause in its line.
+SearchProblem SetUpProblem(const SearchStatus& search, const std::error_code& error,
+                           const std::string& off, const Port67Helper& helper) {
     const std::string port = std::to_string(search.port);
-    const std::string off = SearchName(search) + " is off: ";
     if (Refused(error) && search.port < kFirstUnprivilegedPort) {
         return NoPrivilegeProblem(search, helper, off);
     }
@@ -116,6 +117,18 @@ SearchProblem SetUpProblem(const SearchStatus& search, const Port67Helper& helpe
     SearchProblem problem = Problem(search, SearchProblemCause::kFailed);
     problem.detail = error.message();
     problem.line = off + "its socket could not be set up: " + problem.detail;
+    return problem;
+}
+
+// The group search without the socket that hears the announcements: it still searches.
+SearchProblem ListenProblem(const SearchStatus& search, const Port67Helper& helper) {
+    SearchProblem problem = SetUpProblem(search, search.listenError,
+                                         "the announcements on the group " +
+                                             std::string(kSsdpGroupAddress) + " (" +
+                                             PortText(search.port) + ") are not heard: ",
+                                         helper);
+    problem.announcementsOnly = true;
+    problem.line += "; its search still goes out and finds the devices that answer";
     return problem;
 }
 
@@ -171,9 +184,14 @@ std::vector<SearchProblem> ListSearchProblems(const DiscoveryStatus& status) {
         if (search.addressGone && !search.sent) {
             problems.push_back(AddressGoneProblem(search));
         } else if (search.setUpError) {
-            problems.push_back(SetUpProblem(search, status.port67Helper));
+            problems.push_back(
+                SetUpProblem(search, search.setUpError, SearchName(search) + " is off: ",
+                             status.port67Helper));
         } else if (search.sendError) {
             problems.push_back(SendProblem(search));
+        }
+        if (search.listenError) {
+            problems.push_back(ListenProblem(search, status.port67Helper));
         }
     }
     if (!status.addressError.empty()) {

@@ -25,6 +25,10 @@ struct SearchStatus {
     bool addressGone = false;
     // The sockets that held its port when it was found in use.
     std::vector<UdpPortHolder> holders;
+    // The group search's: why the socket that hears the group's announcements could not be
+    // set up (the search itself goes from a socket of its own), and that socket's port.
+    std::error_code listenError;
+    int searchPort = 0;
 };
 
 struct DiscoveryStatus {
@@ -63,6 +67,9 @@ struct SearchProblem {
     std::string fixCommand;
     // The whole English line: what is off, why, and what fixes it.
     std::string line;
+    // Only the group's announcements are not heard (its socket on port 1900 could not be set
+    // up): the group search itself still goes out.
+    bool announcementsOnly = false;
 };
 
 // The problems in the coordinator's order of the searches, the address problem last.

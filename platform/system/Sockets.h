@@ -35,9 +35,20 @@ void WakeUdpReceivers(SocketHandle handle);
 std::error_code AllowBroadcast(SocketHandle handle);
 // Lets other sockets bind the same port when they ask for it too (SSDP programs share 1900).
 std::error_code ShareAddress(SocketHandle handle);
-// Joins (true) or leaves (false) a multicast group on the default interface.
-std::error_code AlterGroupMembership(SocketHandle handle, std::uint32_t group, bool join);
+// Joins (true) or leaves (false) a multicast group on the interface that holds
+// interfaceAddress (0: the default interface).
+std::error_code AlterGroupMembership(SocketHandle handle, std::uint32_t group, bool join,
+                                     std::uint32_t interfaceAddress = 0);
+// The interface that the socket's multicast datagrams leave through from now on: the one that
+// holds interfaceAddress (0: the routing table's choice again).
+std::error_code SetMulticastInterface(SocketHandle handle, std::uint32_t interfaceAddress);
 std::error_code BindUdp(SocketHandle handle, Ipv4Endpoint local);
+// The address a socket that listens to group binds: the group itself where the system then
+// delivers only what is sent to the group (so that datagrams sent to this host's own port go
+// to the programs bound there), else any address (Windows cannot bind a group).
+std::uint32_t GroupListenAddress(std::uint32_t group);
+// The local port the socket is bound to; 0 when it is not bound or the system cannot say.
+std::uint16_t BoundPort(SocketHandle handle);
 
 // Asks for a receive buffer of bytes; with force, past the system's limit where the process
 // has the privilege (else as far as the limit). Returns the size the system then holds (Linux

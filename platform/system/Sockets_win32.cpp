@@ -301,17 +301,38 @@ std::error_code ShareAddress(SocketHandle handle) {
     return SetOption(handle, SOL_SOCKET, SO_REUSEADDR, BOOL{TRUE});
 }
 
-std::error_code AlterGroupMembership(SocketHandle handle, std::uint32_t group, bool join) {
+std::error_code AlterGroupMembership(SocketHandle handle, std::uint32_t group, bool join,
+                                     std::uint32_t interfaceAddress) {
     ip_mreq request{};
     request.imr_multiaddr.s_addr = htonl(group);
-    request.imr_interface.s_addr = htonl(INADDR_ANY);
+    request.imr_interface.s_addr = htonl(interfaceAddress);
     return SetOption(handle, IPPROTO_IP, join ? IP_ADD_MEMBERSHIP : IP_DROP_MEMBERSHIP, request);
+}
+
+std::error_code SetMulticastInterface(SocketHandle handle, std::uint32_t interfaceAddress) {
+    in_addr address{};
+    address.s_addr = htonl(interfaceAddress);
+    return SetOption(handle, IPPROTO_IP, IP_MULTICAST_IF, address);
 }
 
 std::error_code BindUdp(SocketHandle handle, Ipv4Endpoint local) {
     const sockaddr_in address = ToSockaddr(local);
     return Result(
         ::bind(Native(handle), reinterpret_cast<const sockaddr*>(&address), sizeof address));
+}
+
+// Windows refuses to bind a multicast address.
+std::uint32_t GroupListenAddress(std::uint32_t /*group*/) {
+    return 0;
+}
+
+std::uint16_t BoundPort(SocketHandle handle) {
+    sockaddr_in address{};
+    int size = sizeof address;
+    if (::getsockname(Native(handle), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        return 0;
+    }
+    return ntohs(address.sin_port);
 }
 
 // Windows has no forced size beyond a limit: the size asked for is the size given.

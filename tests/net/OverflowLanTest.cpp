@@ -134,6 +134,11 @@ TEST_P(OverflowLan, OverflowedRepliesBringTheSearchAgainUntilEveryDeviceIsFound)
     }
     worker->Init("", port, false);
     ASSERT_TRUE(log.WaitFor(p + "Begin Search Device Work Thread  "));
+    // The group search's answers come to a socket of its own.
+    const int answerPort = c.broadcast ? port : worker->LastOutcome().searchPort;
+    ASSERT_NE(answerPort, 0);
+    const std::string answers = "SendThread " + std::to_string(answerPort) + " : ";
+    ASSERT_TRUE(log.WaitFor(answers + "Begin Search Device Work Thread  "));
     if (c.overflow) {
         // A reply of the first device stops the receive thread in its held hand-over;
         // datagrams of no use then fill the buffer up to its first drop, so that the replies
@@ -143,9 +148,10 @@ TEST_P(OverflowLan, OverflowedRepliesBringTheSearchAgainUntilEveryDeviceIsFound)
             testlan::RunSimulator(
                 1, {"--device", "address=" + testlan::DeviceAddress(1) + " id=o0 vendor=KAVEM",
                     "--send", c.broadcast ? "broadcast" : "ssdp", "--to",
-                    testlan::ProgramAddress() + ":" + std::to_string(port), "--duration", "0"}),
+                    testlan::ProgramAddress() + ":" + std::to_string(answerPort), "--duration",
+                    "0"}),
             0);
-        ASSERT_TRUE(FillUntilDrops(port));
+        ASSERT_TRUE(FillUntilDrops(answerPort));
     }
     const BroadcastDatagram query = BuildBroadcastQuery();
     worker->ResetLastDevice();
@@ -169,7 +175,7 @@ TEST_P(OverflowLan, OverflowedRepliesBringTheSearchAgainUntilEveryDeviceIsFound)
         // Without drops the wire carries the one search, as without the watch.
         EXPECT_EQ(searches, 1);
         FlushLog();
-        EXPECT_EQ(log.Count(p + "Repeat Search After Overflow, Repeat : 1  "), 0);
+        EXPECT_EQ(log.Count(answers + "Repeat Search After Overflow, Repeat : 1  "), 0);
     }
 }
 

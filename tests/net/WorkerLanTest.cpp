@@ -35,6 +35,7 @@
 #include "discovery/SearchDeviceBroadcastThread.h"
 #include "discovery/SearchDeviceMultiCommandThead.h"
 #include "discovery/SearchDeviceMulticastThread.h"
+#include "discovery/SsdpProtocol.h"
 #include "tests/net/TestLan.h"
 #include "tests/net/coordinator/NetTestSupport.h"
 #include "tests/unit/discovery/WorkerTestLog.h"
@@ -139,6 +140,13 @@ protected:
         return testlan::ProgramAddress() + ":" + std::to_string(port);
     }
 
+    // Where a datagram reaches the worker on port: the group for the group worker (its port
+    // 1900 hears nothing else), the program host's address otherwise.
+    static std::string WorkerTarget(int port) {
+        return port == kSsdpPort ? std::string(kSsdpGroupAddress) + ":" + std::to_string(port)
+                                 : ProgramTarget(port);
+    }
+
     WorkerTestLog log;
     std::vector<std::unique_ptr<CSearchDeviceThread>> workers;
 };
@@ -222,7 +230,7 @@ TEST_F(WorkerLan, Datagram1024IsHandedOverWhole) {
     // The message's identity ends with its last two bytes: cut by one, it would be dropped.
     ASSERT_EQ(
         testlan::RunSimulator(1, {"--device", kDeviceA, "--send", "ssdp", "--fault", "size1024",
-                                  "--to", ProgramTarget(1900), "--duration", "0"}),
+                                  "--to", WorkerTarget(1900), "--duration", "0"}),
         0);
     const auto device = WaitForDevice("198.18.1.10");
     ASSERT_TRUE(device.has_value());
@@ -339,8 +347,8 @@ TEST_P(WorkerLanBadDatagram, IsDroppedAndTheRepliesQueuedBehindItAreRead) {
     }
     ASSERT_TRUE(log.WaitFor(Begin(port)));
     const auto send = [&](int host, const std::string& device, std::vector<std::string> more) {
-        std::vector<std::string> args = {"--device",          device,       "--send", kind, "--to",
-                                         ProgramTarget(port), "--duration", "0"};
+        std::vector<std::string> args = {"--device",         device,       "--send", kind, "--to",
+                                         WorkerTarget(port), "--duration", "0"};
         args.insert(args.end(), more.begin(), more.end());
         return testlan::RunSimulator(host, args);
     };
@@ -415,7 +423,7 @@ TEST_P(WorkerLanRestart, ReceiveFailureRestartsTheSocket) {
 
     // It receives again.
     ASSERT_EQ(testlan::RunSimulator(1, {"--device", kDeviceA, "--send", kind, "--to",
-                                        ProgramTarget(port), "--duration", "0"}),
+                                        WorkerTarget(port), "--duration", "0"}),
               0);
     const auto device = WaitForDevice("198.18.1.10");
     ASSERT_TRUE(device.has_value());
@@ -432,7 +440,10 @@ const ReceiveFailureCase kTimedOut = {
         sockaddr_in self{};
         socklen_t selfSize = sizeof self;
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&self), &selfSize);
-        ::inet_pton(AF_INET, testlan::ProgramAddress().c_str(), &self.sin_addr);
+        // A socket bound to a group hears what is sent to the group alone.
+        if (!IN_MULTICAST(ntohl(self.sin_addr.s_addr))) {
+            ::inet_pton(AF_INET, testlan::ProgramAddress().c_str(), &self.sin_addr);
+        }
         const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
         ::sendto(sender, "x", 1, 0, reinterpret_cast<sockaddr*>(&self), sizeof self);
         ::close(sender);
@@ -482,13 +493,18 @@ enum class WorkerKind { kBroadcast, kSsdp, kCommand };
 
 class WorkerLanSteps : public WorkerLan, public ::testing::WithParamInterface<WorkerKind> {
 protected:
-    // The line form ("precise" or "stamped") and the message of each line, in file order.
-    static std::vector<std::string> FormsAndMessages(const WorkerTestLog& since) {
+    // The line form ("precise" or "stamped") and the message of each line that starts with
+    // prefix, in file order.
+    static std::vector<std::string> FormsAndMessages(const WorkerTestLog& since,
+                                                     const std::string& prefix) {
         const std::vector<std::string> lines = since.Lines();
         const std::vector<std::string> messages = since.Messages();
         std::vector<std::string> tagged;
         for (std::size_t i = 0; i < lines.size() && i < messages.size(); ++i) {
-            tagged.push_back((lines[i].starts_with("[--") ? "precise " : "stamped ") + messages[i]);
+            if (messages[i].starts_with(prefix)) {
+                tagged.push_back((lines[i].starts_with("[--") ? "precise " : "stamped ") +
+                                 messages[i]);
+            }
         }
         return tagged;
     }
@@ -509,33 +525,61 @@ TEST_P(WorkerLanSteps, SetUpAndExitLogEachKindsSteps) {
     const std::string p = "SendThread " + std::to_string(port) + " : ";
     ASSERT_TRUE(log.WaitFor(p + "Wait Reciver Socket Protocol Info  "));
 
+    // The 4 MiB asked for, forced past the system's limit with the privilege this test has
+    // (CAP_NET_ADMIN), as the system reports it: twice the bytes it counts.
+    const std::string bufferSize = "stamped " + p + "Receive Buffer Size : 8388608  ";
+    std::vector<std::string> setUp = {"stamped " + p +
+                                      "Init Search Device Work Thread Value, strIP : " + address +
+                                      ", nPort : " + std::to_string(port) + "  "};
+    // The group worker's search socket is set up first, on a port of its own, which its
+    // receive thread's lines then carry.
+    const int searchPort = worker.LastOutcome().searchPort;
+    const std::string s = "SendThread " + std::to_string(searchPort) + " : ";
+    if (kind == WorkerKind::kSsdp) {
+        ASSERT_GT(searchPort, 0);
+        ASSERT_NE(searchPort, port);
+        setUp.insert(setUp.end(), {"stamped " + p + "Create Group Search Socket  ", bufferSize,
+                                   "stamped " + p + "Group Search Socket Port : " +
+                                       std::to_string(searchPort) + "  "});
+        EXPECT_EQ(FormsAndMessages(log, s),
+                  (std::vector<std::string>{"stamped " + s + "Begin Search Device Work Thread  ",
+                                            "stamped " + s + "Wait Reciver Socket Protocol Info  "}));
+    } else {
+        EXPECT_EQ(searchPort, 0);
+    }
     // The receive thread starts after the set-up's last line, so the order is fixed.
-    std::vector<std::string> setUp = {
-        "stamped " + p + "Init Search Device Work Thread Value, strIP : " + address +
-            ", nPort : " + std::to_string(port) + "  ",
-        "stamped " + p + "Create Search Device Work Thread" +
-            (kind == WorkerKind::kBroadcast ? " " : "   "),
-        // The 4 MiB asked for, forced past the system's limit with the privilege this test
-        // has (CAP_NET_ADMIN), as the system reports it: twice the bytes it counts.
-        "stamped " + p + "Receive Buffer Size : 8388608  ",
-    };
+    setUp.insert(setUp.end(), {"stamped " + p + "Create Search Device Work Thread" +
+                                   (kind == WorkerKind::kBroadcast ? " " : "   "),
+                               bufferSize});
     if (kind == WorkerKind::kSsdp) {
         setUp.push_back("stamped " + p + "Add To Multicast Group Info ");
+        setUp.push_back("stamped " + p + "Multicast Group Interfaces : lan0 " +
+                        testlan::ProgramAddress() + "  ");
     }
     setUp.push_back("stamped " + p + "Begin Search Device Work Thread  ");
     setUp.push_back("stamped " + p + "Wait Reciver Socket Protocol Info  ");
-    EXPECT_EQ(FormsAndMessages(log), setUp);
+    EXPECT_EQ(FormsAndMessages(log, p), setUp);
 
     const WorkerTestLog sinceExit;
     std::this_thread::sleep_for(50ms);  // into the receive itself
     worker.Exit();
     ASSERT_TRUE(sinceExit.WaitFor(Finish(port)));
-    std::vector<std::string> exitSteps = FormsAndMessages(sinceExit);
+    std::vector<std::string> exitSteps = FormsAndMessages(sinceExit, p);
     if (kind == WorkerKind::kSsdp) {
         // The group is left before the socket closes, so before the receive returns.
-        ASSERT_FALSE(exitSteps.empty());
-        EXPECT_EQ(exitSteps.front(), "stamped " + p + "Leave To Multicast Group Info ");
-        exitSteps.erase(exitSteps.begin());
+        ASSERT_GE(exitSteps.size(), 2u);
+        EXPECT_EQ(exitSteps[0], "stamped " + p + "Leave To Multicast Group Info ");
+        EXPECT_EQ(exitSteps[1], "stamped " + p + "Multicast Group Interfaces : lan0 " +
+                                    testlan::ProgramAddress() + "  ");
+        exitSteps.erase(exitSteps.begin(), exitSteps.begin() + 2);
+        // The search socket closes with it.
+        ASSERT_TRUE(sinceExit.WaitFor(Finish(searchPort)));
+        std::vector<std::string> searchExit = FormsAndMessages(sinceExit, s);
+        std::sort(searchExit.begin(), searchExit.end());
+        EXPECT_EQ(searchExit,
+                  (std::vector<std::string>{"precise " + s + "Exit Search Device Tread , bExitSock : 1  ",
+                                            "precise " + Finish(searchPort),
+                                            "stamped " + s + "Reciver Socket Protocol Info, nReceive = 0  "}));
     }
     const std::string received = "stamped " + p + "Reciver Socket Protocol Info, nReceive = 0  ";
     const std::string finished = "precise " + Finish(port);
@@ -602,8 +646,9 @@ std::size_t CountStarting(const std::vector<std::string>& datagrams, std::string
 class WorkerLanSharedPort : public WorkerLan, public ::testing::WithParamInterface<bool> {};
 
 // The group worker shares port 1900 with a listener that came before it or after it. Both hear
-// the group's announcements; a reply to the worker's search is sent to port 1900 of this host
-// and reaches one socket only: the one bound last (measured, and written down in the README).
+// the group's announcements. A datagram sent to port 1900 of this host reaches one socket only
+// (the one bound last, measured and written down in the README): the replies to the worker's
+// search come to its search socket instead, whichever came first, and none to the listener.
 TEST_P(WorkerLanSharedPort, HearsTheGroupBesideAnotherListener) {
     const bool listenerFirst = GetParam();
     testlan::Simulator device(1, {"--device", kDeviceA});
@@ -632,15 +677,17 @@ TEST_P(WorkerLanSharedPort, HearsTheGroupBesideAnotherListener) {
     Search(ssdp);
     const bool workerHeard = WaitForDevice("198.18.1.10", 1s).has_value();
     const std::size_t listenerHeard = CountStarting(listener->Take(), "HTTP/1.1 200");
-    EXPECT_EQ(workerHeard, listenerFirst);
-    EXPECT_EQ(listenerHeard, listenerFirst ? 0u : 1u);
+    EXPECT_TRUE(workerHeard);
+    EXPECT_EQ(listenerHeard, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, WorkerLanSharedPort, ::testing::Bool(), [](const auto& info) {
     return std::string(info.param ? "ListenerFirst" : "ListenerAfter");
 });
 
-TEST_F(WorkerLan, TakenSsdpPortLeavesTheBroadcastSearchGoing) {
+// Port 1900 held by a program that does not share it: the group worker hears no announcement,
+// but its search goes out from its own socket and finds the device, as does the broadcast.
+TEST_F(WorkerLan, TakenSsdpPortLeavesTheSearchesGoing) {
     boost::asio::io_context io;
     boost::asio::ip::udp::socket holder(
         io, boost::asio::ip::udp::endpoint(boost::asio::ip::udp::v4(), 1900));
@@ -652,8 +699,15 @@ TEST_F(WorkerLan, TakenSsdpPortLeavesTheBroadcastSearchGoing) {
                         "already in use   "),
               1);
     EXPECT_EQ(log.Count(Begin(1900)), 0);
+    const CSearchDeviceThread::Outcome outcome = ssdp.LastOutcome();
+    EXPECT_EQ(outcome.listenError, std::errc::address_in_use);
+    EXPECT_FALSE(outcome.setUpError);
     Search(ssdp);
-    EXPECT_EQ(log.Count("SendThread 1900 : Send Search Device Error : Bad file descriptor   "), 1);
+    const auto found = WaitForDevice("198.18.1.10");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->nType, kMessageReply);
+    EXPECT_TRUE(ssdp.LastOutcome().sent);
+    EXPECT_EQ(log.Count("SendThread 1900 : Send Search Device Error : Bad file descriptor   "), 0);
     // Leaving the group without a socket fails; that message carries its own line end, so the
     // stamp stands on a line of its own.
     const WorkerTestLog sinceExit;
@@ -666,10 +720,9 @@ TEST_F(WorkerLan, TakenSsdpPortLeavesTheBroadcastSearchGoing) {
     ASSERT_NE(error + 1, lines.end());
     EXPECT_TRUE(std::regex_match(*(error + 1), std::regex(R"(\*\[\d\d::\d\d:\d\d:\d\d\]\r)")))
         << *(error + 1);
+    CDeviceRegistry::GetInstance().Clear();
     Search(broadcast);
-    const auto found = WaitForDevice("198.18.1.10");
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(RecordText(found->szId), "A1");
+    EXPECT_TRUE(WaitForDevice("198.18.1.10").has_value());
 }
 
 // A restart after a receive failure binds the worker's address again; when the address has

@@ -177,10 +177,11 @@ TEST_F(FaultLan, TakenBroadcastPortLeavesTheSsdpSearchesFindingEveryDevice) {
     ::close(holder);
 }
 
-// Another SSDP program binds *:1900 with SO_REUSEADDR after discovery started. The group
-// worker shares the port, but the replies to its search now reach the other program (the
-// socket bound last gets a unicast datagram); the per-address workers find every device.
-TEST_F(FaultLan, SharedSsdpPortStillFindsEveryDeviceThroughThePerAddressSearches) {
+// Another SSDP program binds *:1900 with SO_REUSEADDR after discovery started, as minissdpd
+// does. A datagram sent to port 1900 of this host would reach it alone, but the group search
+// goes from a socket of its own: the group worker still hears the replies of every device, and
+// the other program gets none of them.
+TEST_F(FaultLan, SharedSsdpPortLeavesTheGroupSearchItsAnswers) {
     StartDiscovery();
     const int listener = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
     const int on = 1;
@@ -191,14 +192,14 @@ TEST_F(FaultLan, SharedSsdpPortStillFindsEveryDeviceThroughThePerAddressSearches
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
 
     EXPECT_TRUE(SearchFindsEveryDevice());
+    EXPECT_TRUE(WaitUntil([&] { return CountLinesWith(logPath, HandOverLine(1900)) >= 2; }));
     EXPECT_TRUE(WaitUntil([&] { return CountLinesWith(logPath, HandOverLine(1530)) >= 2; }));
-    EXPECT_EQ(CountLinesWith(logPath, HandOverLine(1900)), 0);
     char reply[1500];
     int taken = 0;
     while (::recv(listener, reply, sizeof reply, 0) > 0) {
         taken += std::string_view(reply, 12) == "HTTP/1.1 200" ? 1 : 0;
     }
-    EXPECT_EQ(taken, 2);  // one reply of each device to the group worker's search
+    EXPECT_EQ(taken, 0);
     EXPECT_EQ(GetDiscoveryStatus().searches.at(1).setUpError, std::error_code());
     StopDiscovery();
     ::close(listener);

@@ -4,6 +4,8 @@
 // of its own (see CMakeLists.txt): the coordinator's workers last for the process.
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -84,6 +86,63 @@ TEST_F(ReachLan, TheQueryReachesEveryLocalNetwork) {
                              "SendThread 67 : Send Broadcast Search Command To 198.19.31.255  *["),
               1);
     EXPECT_EQ(CountLinesWith(logPath, "Send Broadcast Search Command To"), 1);
+}
+
+// Device host I sits on the program's network I (198.18.0.0/16, 198.19.0.0/19, 198.19.32.0/19),
+// and only the first is the default route's. The group search goes out of every interface
+// once, so that each device answers it besides the search from its network's own address; the
+// group is joined on every interface, so that the third network's announcements are heard too.
+TEST_F(ReachLan, TheGroupSearchReachesEveryLocalNetwork) {
+    ASSERT_EQ(testlan::DeviceAddress(3).rfind("198.19.33.", 0), 0u)
+        << "run with --networks 3 --devices 3";
+    std::vector<std::unique_ptr<testlan::Simulator>> devices;
+    for (int host = 1; host <= 3; ++host) {
+        devices.push_back(StartDevice(host, "net" + std::to_string(host), {"--answer", "ssdp"}));
+    }
+
+    StartDiscovery();
+    SendSearchMessage();
+    for (int host = 1; host <= 3; ++host) {
+        EXPECT_TRUE(WaitUntil([&] { return Listed(testlan::DeviceAddress(host)); }))
+            << "the device on network " << host << " did not answer";
+    }
+    usleep(300 * 1000);
+    // The program host's address on networks 2 and 3.
+    const std::string ownAddress[] = {"", "", "198.19.0.1", "198.19.32.1"};
+    for (int host = 2; host <= 3; ++host) {
+        const auto sighting = CDeviceSightings::GetInstance().Find(testlan::DeviceAddress(host));
+        ASSERT_TRUE(sighting.has_value()) << host;
+        std::vector<std::string> sources = SourceNames(*sighting);
+        std::sort(sources.begin(), sources.end());
+        EXPECT_EQ(sources, (std::vector<std::string>{"SSDP", "SSDP from " + ownAddress[host]}))
+            << host;
+        const std::string id = "net" + std::to_string(host);
+        EXPECT_EQ(SimulatorCounters(*devices[host - 1], folder.File(id + ".counters"))
+                      ["ssdp_searches"],
+                  2)
+            << host;
+    }
+    EXPECT_EQ(CountLinesWith(logPath, "SendThread 1900 : Send Search Device Command  *["), 1);
+    for (const std::string through : {"lan0 198.18.0.1", "lan1 198.19.0.1", "lan2 198.19.32.1"}) {
+        EXPECT_EQ(CountLinesWith(logPath, "SendThread 1900 : Send Search Device Command Through " +
+                                              through + "  *["),
+                  1)
+            << through;
+    }
+    EXPECT_EQ(CountLinesWith(logPath, "Send Search Device Command Through"), 3);
+
+    // Alive, to the group on the third network; twice, as the first may repeat the texts of
+    // the reply that the group worker handed over last, and is then dropped.
+    CDeviceRegistry::GetInstance().Clear();
+    devices[2]->Signal(SIGUSR2);
+    usleep(100 * 1000);
+    devices[2]->Signal(SIGUSR2);
+    EXPECT_TRUE(WaitUntil([] { return Listed(testlan::DeviceAddress(3)); }))
+        << "the announcement on the third network was not heard";
+    EXPECT_GE(CountLinesWith(logPath, "SendThread 1900 : Handle Mulitcast Recive Information "
+                                      "Success, type = 2 "),
+              1);
+    StopDiscovery();
 }
 
 // A device that answers only what is sent to its own address (as one on another subnet) is

@@ -42,16 +42,18 @@ check "clean: the broadcast answer counted on lan0" \
 check "clean: no problem" bash -c "! grep -q PROBLEM '$work/clean.txt'"
 check "clean: verdict" grep -qx 'Verdict: 1 device answered and nothing on this host stands in the way of the searches.' "$work/clean.txt"
 
-# The answers dropped by the packet filter (the remembered device's direct answers too).
+# The answers dropped by the packet filter (the remembered device's direct answers too), also
+# on the free ports that the group search sends from.
+read -r first_free last_free </proc/sys/net/ipv4/ip_local_port_range
 nft add table inet lumiscatest
 nft add chain inet lumiscatest input '{ type filter hook input priority 0; policy accept; }'
-nft add rule inet lumiscatest input udp dport '{ 67, 1900, 1530-1600 }' drop
+nft add rule inet lumiscatest input udp dport "{ 67, 1900, 1530-1600, $first_free-$last_free }" drop
 diagnose filtered
 check "filtered: nothing received" bash -c "! grep -qE 'received [1-9]' '$work/filtered.txt'"
 check "filtered: the rule is named" \
-    grep -q 'PROBLEM The packet filter drops UDP to port 67, 1530, 1900 (nftables inet lumiscatest input: udp dport' "$work/filtered.txt"
-check "filtered: with its fix" grep -q 'fix: let the answers in, e.g. sudo nft insert rule inet lumiscatest input udp dport { 67, 1530, 1900 } accept' "$work/filtered.txt"
-check "filtered: verdict" grep -q '^Verdict: no device answered, most likely because the packet filter drops UDP to port 67, 1530, 1900' "$work/filtered.txt"
+    grep -qE 'PROBLEM The packet filter drops UDP to port 67, 1530, 1900, [0-9]+ \(nftables inet lumiscatest input: udp dport' "$work/filtered.txt"
+check "filtered: with its fix" grep -qE 'fix: let the answers in, e.g. sudo nft insert rule inet lumiscatest input udp dport \{ 67, 1530, 1900, [0-9]+ \} accept' "$work/filtered.txt"
+check "filtered: verdict" grep -qE '^Verdict: no device answered, most likely because the packet filter drops UDP to port 67, 1530, 1900, [0-9]+ ' "$work/filtered.txt"
 nft delete table inet lumiscatest
 
 # Each ruleset of rulesets/ in turn: the report holds every line of its .expected file.

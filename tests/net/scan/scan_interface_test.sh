@@ -56,14 +56,18 @@ for case in "lan0:$near@lan0:1" "lan1:$far@lan1:2" "lan0 lan1:$near@lan0 $far@la
     fi
 done
 
-# lan1 is not the default route's: the limited broadcast and the unbound group search stay
-# home, its own network's broadcast address and its address's search go out.
+# lan1 is not the default route's: the limited broadcast stays home; its own network's
+# broadcast address, the group search through lan1 alone and its address's search go out.
 start
 LUMISCA_LOG="$work/lan1.log" "$scanner" --interface lan1 --timeout 0.5 >/dev/null 2>&1 || true
 stop_processes
 check "lan1: no limited broadcast" bash -c "! grep -q 'Send Broadcast Search Command  ' '$work/lan1.log'"
 check "lan1: its network's broadcast address" grep -q \
     "Send Broadcast Search Command To 198.19.31.255" "$work/lan1.log"
+check "lan1: the group search through lan1" grep -q \
+    "Send Search Device Command Through lan1 198.19.0.1  " "$work/lan1.log"
+check "lan1: the group search not through lan0" bash -c \
+    "! grep -q 'Send Search Device Command Through lan0' '$work/lan1.log'"
 check "lan1: no per-address search from lan0's address" bash -c \
     "! grep -q 'Get Current Local IP, IP = 198.18.0.1' '$work/lan1.log'"
 

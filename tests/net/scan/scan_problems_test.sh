@@ -23,7 +23,8 @@ lines() { grep -c '^lumisca-scan: ' "$1" || true; }
 
 simulator_up dev1 "$work/ready" --duration 60 --device "address=$device id=p-1 vendor=KAVEM"
 
-# Port 1900 held by a program that does not share it.
+# Port 1900 held by a program that does not share it: no announcement is heard, but the group
+# search goes from a port of its own.
 python3 -c '
 import socket, sys, time
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -37,7 +38,7 @@ status=0
 check "1900 held: exit 0" [ "$status" -eq 0 ]
 check "1900 held: one line" [ "$(lines "$work/held.err")" -eq 1 ]
 check "1900 held: the port, its holder and how to see it" grep -qF \
-    "is off: port 1900 is held by python3 (process ${pids[-1]}), which does not share it; see: ss -ulpn 'sport = :1900'" \
+    "lumisca-scan: the announcements on the group 239.143.255.250 (UDP port 1900) are not heard: port 1900 is held by python3 (process ${pids[-1]}), which does not share it; see: ss -ulpn 'sport = :1900'; its search still goes out and finds the devices that answer" \
     "$work/held.err"
 check "1900 held: the device is listed" grep -q " $device " "$work/held.txt"
 kill "${pids[-1]}"

@@ -5,6 +5,7 @@
 
 #include <boost/asio/ip/address_v4.hpp>
 
+#include "discovery/SearchInterfaces.h"
 #include "platform/system/LocalAddressOrder.h"
 #include "tools/scan/diagnosis/DiagnosisText.h"
 
@@ -45,7 +46,10 @@ std::string SearchLabel(const SearchStatus& search) {
         case SearchKind::kBroadcast:
             return "broadcast, port " + std::to_string(search.port);
         case SearchKind::kGroup:
-            return "group, port " + std::to_string(search.port);
+            return "group, port " + std::to_string(search.port) +
+                   (search.searchPort == 0
+                        ? ""
+                        : " (searching from port " + std::to_string(search.searchPort) + ")");
         case SearchKind::kInterface:
             break;
     }
@@ -53,13 +57,16 @@ std::string SearchLabel(const SearchStatus& search) {
 }
 
 std::string SetUpText(const SearchStatus& search) {
+    const std::string listening =
+        search.listenError ? "; announcements not heard (" + search.listenError.message() + ")"
+                           : "";
     if (search.setUpError) {
-        return "socket not set up (" + search.setUpError.message() + ")";
+        return "socket not set up (" + search.setUpError.message() + ")" + listening;
     }
     if (search.sendError) {
-        return "socket set up, not sent (" + search.sendError.message() + ")";
+        return "socket set up, not sent (" + search.sendError.message() + ")" + listening;
     }
-    return search.sent ? "socket set up, sent" : "socket set up, nothing sent";
+    return (search.sent ? "socket set up, sent" : "socket set up, nothing sent") + listening;
 }
 
 // Datagrams the search sent through interface i (the limited broadcast and the group
@@ -77,8 +84,18 @@ int SentThrough(const DiagnosisInput& input, const SearchStatus& search, const L
             }
             return sent;
         }
-        case SearchKind::kGroup:
-            return Holds(i, input.facts.groupSource) ? 1 : 0;
+        case SearchKind::kGroup: {
+            // Out of every interface with an IPv4 address, once; where the group's route goes
+            // when none could be listed.
+            const std::vector<GroupInterface> group = GroupInterfaces(input.facts.interfaces);
+            if (group.empty()) {
+                return Holds(i, input.facts.groupSource) ? 1 : 0;
+            }
+            return std::any_of(group.begin(), group.end(),
+                               [&](const GroupInterface& g) { return g.name == i.name; })
+                       ? 1
+                       : 0;
+        }
         case SearchKind::kInterface:
             break;
     }
@@ -169,6 +186,9 @@ std::vector<int> AnswerPorts(const DiscoveryStatus& status) {
     std::vector<int> ports;
     for (const SearchStatus& search : status.searches) {
         ports.push_back(search.port);
+        if (search.searchPort != 0) {
+            ports.push_back(search.searchPort);
+        }
     }
     std::sort(ports.begin(), ports.end());
     ports.erase(std::unique(ports.begin(), ports.end()), ports.end());

@@ -162,7 +162,7 @@ TEST(HostChecks, NamesAndCommentsAreEscapedAndQuoted) {
 
 TEST(SearchDiagnosis, TheVerdictNamesTheFirstCause) {
     DiagnosisInput input;
-    input.status.searches = {{SearchKind::kBroadcast, "", 67, {}, {}, true, false, {}}};
+    input.status.searches = {{SearchKind::kBroadcast, "", 67, {}, {}, true, false, {}, {}, 0}};
     EXPECT_EQ(DiagnosisVerdict(input).rfind("Verdict: every search went out", 0), 0u);
     // A check that could not tell never lets the verdict say that nothing is in the way.
     input.checks = {{CheckState::kUnknown, "A rule may drop UDP to port 67 (x).", "fix"}};
