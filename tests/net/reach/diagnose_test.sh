@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: MIT
 # lumisca-scan --diagnose inside the program host of a test LAN:
 #   testlan run --devices 1 -- diagnose_test.sh SCANNER SIMULATOR
-# With nothing in the way it says so; with nftables rules (in this host only) that drop the
-# answers (the rulesets of rulesets/ among them: jumps, sets, negations, verdict maps, a rule
-# it cannot judge), with an interface without an address, and with port 67 taken, it names
-# each and its fix, and its verdict gives the cause. Names and comments with terminal controls
-# are shown escaped.
+# With nothing in the way it says so; beside another program on port 1900 it names it; with
+# nftables rules (in this host only) that drop the answers (the rulesets of rulesets/ among
+# them: jumps, sets, negations, verdict maps, a rule it cannot judge), with an interface
+# without an address, and with port 67 taken, it names each and its fix, and its verdict gives
+# the cause. Names and comments with terminal controls are shown escaped.
 set -euo pipefail
 
 scanner=$1
@@ -41,6 +41,24 @@ check "clean: the broadcast answer counted on lan0" \
     grep -q '^    broadcast, port 67: sent 1, received 1, accepted 1, rejected 0$' "$work/clean.txt"
 check "clean: no problem" bash -c "! grep -q PROBLEM '$work/clean.txt'"
 check "clean: verdict" grep -qx 'Verdict: 1 device answered and nothing on this host stands in the way of the searches.' "$work/clean.txt"
+
+# Beside gssdp-discover, which holds port 1900 on this host's address: it is named with its
+# address, and the group search still hears the device's answer on a port of its own.
+command -v gssdp-discover >/dev/null || { echo "gssdp-discover (gupnp-tools) is missing" >&2; exit 1; }
+gssdp-discover --interface lan0 --timeout 30 >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -n "$(ss -Hunl "src ${TESTLAN_PROGRAM_ADDRS%% *}:1900")" ] && break; sleep 0.05; done
+diagnose beside
+check "beside: the peer and its address named" grep -qE \
+    "^  ok      Other programs hold UDP port 1900 \(gssdp-discover \(pid [0-9]+\) on ${TESTLAN_PROGRAM_ADDRS%% *}\): they take the answers to searches sent from that port, none of Lumisca's" \
+    "$work/beside.txt"
+check "beside: the group search heard the device" \
+    grep -qE '^    group, port 1900 \(searching from port [0-9]+\): sent 1, received [0-9]+, accepted 1,' "$work/beside.txt"
+check "beside: verdict" grep -qx 'Verdict: 1 device answered and nothing on this host stands in the way of the searches.' "$work/beside.txt"
+kill "${pids[-1]}"
+wait "${pids[-1]}" 2>/dev/null || true
+check "clean: no other program on port 1900" \
+    grep -qx '  ok      No other program holds UDP port 1900 of this host.' "$work/clean.txt"
 
 # The answers dropped by the packet filter (the remembered device's direct answers too), also
 # on the free ports that the group search sends from.

@@ -10,6 +10,7 @@
 #include "tools/scan/diagnosis/DiagnosisText.h"
 #include "tools/scan/diagnosis/IptablesRules.h"
 #include "tools/scan/diagnosis/NftRules.h"
+#include "tools/scan/diagnosis/SsdpPortHolders.h"
 
 #include <boost/asio/ip/address_v4.hpp>
 
@@ -222,6 +223,7 @@ HostFacts GatherHostFacts() {
     for (const LocalInterface& i : facts.interfaces) {
         facts.rpFilter[i.name] = ReadRpFilter(i.name);
     }
+    facts.udpSockets = ListUdpSockets();
     return facts;
 }
 
@@ -234,5 +236,6 @@ std::vector<HostCheck> CheckHost(const HostFacts& facts, const std::vector<int>&
     CheckRoute(facts, facts.groupSource, std::string("the SSDP group ") + kSsdpGroupAddress,
                "224.0.0.0/4", checks);
     CheckAddresses(facts, checks);
+    checks.push_back(CheckSsdpPortHolders(facts.udpSockets));
     return checks;
 }

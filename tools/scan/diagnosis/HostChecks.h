@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "platform/system/LocalInterfaces.h"
+#include "platform/system/UdpSocketTable.h"
 
 // Checks of this host that explain why searches go unanswered: a packet filter dropping the
 // answers, strict reverse-path filtering, a default route through a tunnel that takes the
-// limited broadcast, no route for the group, an interface without an IPv4 address. Each names
-// what it found and, for a problem, the fix.
+// limited broadcast, no route for the group, an interface without an IPv4 address; and the
+// other programs on the SSDP port. Each names what it found and, for a problem, the fix.
 enum class CheckState { kOk, kProblem, kUnknown };
 
 struct HostCheck {
@@ -33,6 +34,7 @@ struct HostFacts {
     // rp_filter of "all" and of each interface by name (0 off, 1 strict, 2 loose).
     int rpFilterAll = 0;
     std::map<std::string, int> rpFilter;
+    UdpSocketTable udpSockets;
 };
 
 HostFacts GatherHostFacts();

@@ -160,6 +160,50 @@ TEST(HostChecks, NamesAndCommentsAreEscapedAndQuoted) {
         << report;
 }
 
+// The programs that share port 1900 on the host's address or on any address are named with
+// their bound address; this process's own sockets, sockets bound to a group and other ports
+// are left out. They are no problem: the answers they take are not Lumisca's.
+TEST(HostChecks, OtherProgramsOnTheSsdpPortAreNamed) {
+    const UdpSocketEntry gssdp{kLanAddress, 1900, {"gssdp-discover (pid 61)"}, false};
+    const UdpSocketEntry minissdpd{0, 1900, {"minissdpd (pid 62)"}, false};
+    const UdpSocketEntry group{0xEFFFFFFA, 1900, {"gssdp-discover (pid 61)"}, false};
+    const UdpSocketEntry ours{0xEF8FFFFA, 1900, {"lumisca-scan (pid 63)"}, true};
+    const UdpSocketEntry unseen{kLanAddress, 1900, {}, false};
+    const UdpSocketEntry otherPort{0, 5353, {"avahi-daemon (pid 64)"}, false};
+    struct Case {
+        const char* what;
+        std::vector<UdpSocketEntry> sockets;
+        const char* finding;
+    };
+    const Case cases[] = {
+        {"none", {}, "No other program holds UDP port 1900 of this host."},
+        {"only ours, a group's and another port", {ours, group, otherPort},
+         "No other program holds UDP port 1900 of this host."},
+        {"on the host's address and on any address", {gssdp, group, minissdpd, ours},
+         "Other programs hold UDP port 1900 (gssdp-discover (pid 61) on 198.18.0.1; minissdpd "
+         "(pid 62) on any address): they take the answers to searches sent from that port, none "
+         "of Lumisca's, which are sent from ports of their own."},
+        {"a holder this user may not see", {unseen},
+         "Other programs hold UDP port 1900 (a program that only root may name on 198.18.0.1): "
+         "they take the answers to searches sent from that port, none of Lumisca's, which are "
+         "sent from ports of their own."},
+    };
+    for (const Case& c : cases) {
+        HostFacts facts = Healthy();
+        facts.udpSockets.sockets = c.sockets;
+        const std::vector<HostCheck> checks = CheckHost(facts, {67, 1530, 1900});
+        ASSERT_FALSE(checks.empty());
+        EXPECT_EQ(checks.back().state, CheckState::kOk) << c.what;
+        EXPECT_EQ(checks.back().finding, c.finding) << c.what;
+        EXPECT_EQ(Problems(facts), std::vector<std::string>{}) << c.what;
+    }
+    HostFacts unreadable = Healthy();
+    unreadable.udpSockets.error = "/proc/net/udp could not be read";
+    const HostCheck unknown = CheckHost(unreadable, {67}).back();
+    EXPECT_EQ(unknown.state, CheckState::kUnknown);
+    EXPECT_NE(unknown.fix.find("ss -ulpn 'sport = :1900'"), std::string::npos);
+}
+
 TEST(SearchDiagnosis, TheVerdictNamesTheFirstCause) {
     DiagnosisInput input;
     input.status.searches = {{SearchKind::kBroadcast, "", 67, {}, {}, true, false, {}, {}, 0}};
