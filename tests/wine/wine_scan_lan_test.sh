@@ -86,8 +86,11 @@ assert windows == linux, (windows, linux)
 PY
 
 # Each search's own worker heard every accepted device: the broadcast worker (port 67), the
-# SSDP worker (1900) and the per-address workers (1530 and 1550, one per program address).
-for port in 67 1900 1530 1550; do
+# SSDP worker's search socket (the free port it names) and the per-address workers (1530 and
+# 1550, one per program address).
+search_port=$(sed -n 's/^SendThread 1900 : Group Search Socket Port : \([0-9]*\) .*/\1/p' "$work/windows.log" | head -1)
+check "the group search has a port of its own" [ -n "$search_port" ]
+for port in 67 "${search_port:-none}" 1530 1550; do
     for address in "${accepted[@]}"; do
         check "Windows worker $port heard $address" \
             grep -q "SendThread $port : Recive Socket Protocol IP : $address," "$work/windows.log"

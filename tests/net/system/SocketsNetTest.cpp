@@ -218,6 +218,26 @@ TEST(SocketsTest, ErrorsCompareAsThePortableConditions) {
     CloseUdpSocket(second);
 }
 
+// The group search binds a free port and names it in its log: the port the system chose is
+// the one datagrams reach. An unbound socket has none.
+TEST(SocketsTest, AFreePortIsBoundAndNamed) {
+    std::error_code ec;
+    const SocketHandle handle = OpenUdpSocket(ec);
+    ASSERT_FALSE(ec) << ec.message();
+    EXPECT_EQ(BoundPort(handle), 0);
+    ASSERT_FALSE(BindUdp(handle, {kLoopback, 0}));
+    const std::uint16_t port = BoundPort(handle);
+    EXPECT_NE(port, 0);
+    BoundSocket sender(47011);
+    ASSERT_FALSE(Send(sender.handle, "free", port));
+    Slot one(64);
+    const ReceiveBatch batch = ReceiveUdpBatch(handle, std::span(&one.slot, 1), 5000);
+    ASSERT_EQ(batch.count, 1u) << batch.error.message();
+    EXPECT_EQ(one.Text(), "free");
+    EXPECT_EQ(BoundPort(kNoSocket), 0);
+    CloseUdpSocket(handle);
+}
+
 TEST(SocketsTest, DottedAddressesOnly) {
     struct Case {
         const char* text;
