@@ -9,9 +9,10 @@
 
 // Which local interfaces the searches use: every one, unless a user named some (lumisca-scan
 // --interface). Limited, the per-address searches run only from the named interfaces'
-// addresses, the query goes to their networks' broadcast addresses, and the limited broadcast
-// and the group search from the unbound sockets go out only when the system would send them
-// through a named interface (they leave through the default route's).
+// addresses, the query goes to their networks' broadcast addresses, the group search goes out
+// of the named interfaces alone, and the limited broadcast from the unbound socket goes out
+// only when the system would send it through a named interface (it leaves through the default
+// route's).
 
 // Set before StartDiscovery; empty names: every interface.
 void SetSearchInterfaces(std::vector<std::string> names);
