@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "discovery/SearchDeviceMulticastThread.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "discovery/DeviceHandOver.h"
 #include "discovery/Log.h"
 #include "discovery/SearchInterfaces.h"
@@ -32,7 +35,11 @@ bool CSearchDeviceMulticastThread::CreateWorkThread() {
     return CreateSocketAndThread({
         .createLogFormat = kCreateLogFormat,
         .shareAddress = true,
-        .afterOpen = [this] { AlterMulticastGroupLocked(true); },
+        .afterOpen =
+            [this] {
+                memberOf.clear();  // a new socket
+                AlterMulticastGroupLocked(true);
+            },
         .bindAddress = GroupListenAddress(GroupAddress().to_uint()),
         .retryOnFailure = true,
     });
@@ -52,32 +59,49 @@ void CSearchDeviceMulticastThread::AlterMulticastGroup(bool join) {
 }
 
 void CSearchDeviceMulticastThread::AlterMulticastGroupLocked(bool join) {
-    std::vector<GroupInterface> interfaces = GroupInterfaces(ListLocalInterfaces().interfaces);
-    if (interfaces.empty()) {
-        interfaces.push_back({});  // the default interface
+    std::vector<GroupInterface> interfaces;
+    if (join) {
+        interfaces = GroupInterfaces(ListLocalInterfaces().interfaces);
+        if (interfaces.empty()) {
+            interfaces.push_back({});  // the default interface
+        }
+        std::erase_if(interfaces, [this](const GroupInterface& i) { return IsMemberOn(i); });
+    } else {
+        interfaces = std::exchange(memberOf, {});
     }
-    std::string joined;
-    std::error_code failed;
+    std::string changed;
+    bool anyChanged = false;
     for (const GroupInterface& i : interfaces) {
         const std::error_code ec =
             AlterGroupMembership(socket, GroupAddress().to_uint(), join, i.address);
         if (ec) {
             WriteLog("SendThread %d : Alter Device Mulitcast Group Error : %s  \r\n", Port(),
                      ec.message().c_str());
-            failed = ec;
-        } else if (!i.name.empty()) {
-            joined += (joined.empty() ? "" : ", ") + i.name + " " + DottedIPv4(i.address);
+            continue;
+        }
+        anyChanged = true;
+        if (join) {
+            memberOf.push_back(i);
+        }
+        if (!i.name.empty()) {
+            changed += (changed.empty() ? "" : ", ") + i.name + " " + DottedIPv4(i.address);
         }
     }
-    if (failed && joined.empty()) {
+    if (!anyChanged) {
         return;
     }
     WriteLog(join ? "SendThread %d : Add To Multicast Group Info "
                   : "SendThread %d : Leave To Multicast Group Info ",
              Port());
-    if (!joined.empty()) {
-        WriteLog("SendThread %d : Multicast Group Interfaces : %s  ", Port(), joined.c_str());
+    if (!changed.empty()) {
+        WriteLog("SendThread %d : Multicast Group Interfaces : %s  ", Port(), changed.c_str());
     }
+}
+
+bool CSearchDeviceMulticastThread::IsMemberOn(const GroupInterface& i) const {
+    return std::any_of(memberOf.begin(), memberOf.end(), [&](const GroupInterface& m) {
+        return m.name == i.name && m.address == i.address;
+    });
 }
 
 void CSearchDeviceMulticastThread::SetAttachedNetworks(
@@ -96,10 +120,18 @@ std::shared_ptr<const AttachedNetworks> CSearchDeviceMulticastThread::AttachedNe
 
 int CSearchDeviceMulticastThread::SendSearch(const unsigned char* pdhcp) {
     if (searchSocket) {
+        JoinNewInterfaces();
         return searchSocket->SendSearch(pdhcp);
     }
     SendSearchFromOwnSocket();
     return 0;
+}
+
+void CSearchDeviceMulticastThread::JoinNewInterfaces() {
+    std::lock_guard lock(workerLock);
+    if (socket != kNoSocket) {
+        AlterMulticastGroupLocked(true);
+    }
 }
 
 void CSearchDeviceMulticastThread::SendSearchFromOwnSocket() {

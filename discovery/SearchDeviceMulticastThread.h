@@ -3,9 +3,11 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "discovery/GroupSearchSocket.h"
 #include "discovery/SearchDeviceThread.h"
+#include "discovery/SearchInterfaces.h"
 #include "discovery/SpinLock.h"
 
 // Finds devices with SSDP on the private group: hears the devices' announcements on port 1900
@@ -32,8 +34,9 @@ public:
     // The search socket's set-up and search; the group's socket's set-up as listenError.
     Outcome LastOutcome() override;
 
-    // Joins (true) or leaves (false) the group on every interface with an IPv4 address (the
-    // default interface when they cannot be listed); never fails outward.
+    // Joins (true) the group on every interface with an IPv4 address that it is no member on
+    // yet (the default interface when they cannot be listed), or leaves (false) it on each;
+    // never fails outward.
     void AlterMulticastGroup(bool join);
 
 protected:
@@ -45,12 +48,18 @@ protected:
     void AlterMulticastGroupLocked(bool join);
     // The M-SEARCH from this worker's own socket, where the routing table sends it.
     void SendSearchFromOwnSocket();
+    // Before each search: the group on the interfaces that came since the last join, as the
+    // coordinator gives new addresses their workers.
+    void JoinNewInterfaces();
+    bool IsMemberOn(const GroupInterface& i) const;  // under the worker lock
 
 private:
     // Null in the per-interface worker. Lives as long as this worker: its detached receive
     // thread hands what it hears to this one.
     std::unique_ptr<CGroupSearchSocket> searchSocket;
     std::atomic<bool> searchSocketStarted{false};
+    // The interfaces the socket that hears the group joined it on; under the worker lock.
+    std::vector<GroupInterface> memberOf;
 
     std::shared_ptr<const AttachedNetworks> AttachedNetworksNow();
 

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -89,9 +91,10 @@ TEST_F(ReachLan, TheQueryReachesEveryLocalNetwork) {
 }
 
 // Device host I sits on the program's network I (198.18.0.0/16, 198.19.0.0/19, 198.19.32.0/19),
-// and only the first is the default route's. The group search goes out of every interface
-// once, so that each device answers it besides the search from its network's own address; the
-// group is joined on every interface, so that the third network's announcements are heard too.
+// and only the first is the default route's; the third is down when discovery starts. The
+// group search goes out of every interface that is up, once, so that each device answers it
+// besides the search from its network's own address; the group is joined on every such
+// interface, and on the third once it came up, so that its announcements are heard too.
 TEST_F(ReachLan, TheGroupSearchReachesEveryLocalNetwork) {
     ASSERT_EQ(testlan::DeviceAddress(3).rfind("198.19.33.", 0), 0u)
         << "run with --networks 3 --devices 3";
@@ -99,13 +102,19 @@ TEST_F(ReachLan, TheGroupSearchReachesEveryLocalNetwork) {
     for (int host = 1; host <= 3; ++host) {
         devices.push_back(StartDevice(host, "net" + std::to_string(host), {"--answer", "ssdp"}));
     }
+    ASSERT_EQ(RunCommand({"ip", "link", "set", "lan2", "down"}), 0);
 
     StartDiscovery();
     SendSearchMessage();
-    for (int host = 1; host <= 3; ++host) {
+    for (int host = 1; host <= 2; ++host) {
         EXPECT_TRUE(WaitUntil([&] { return Listed(testlan::DeviceAddress(host)); }))
             << "the device on network " << host << " did not answer";
     }
+    ASSERT_EQ(RunCommand({"ip", "link", "set", "lan2", "up"}), 0);
+    usleep(200 * 1000);
+    SendSearchMessage();
+    EXPECT_TRUE(WaitUntil([&] { return Listed(testlan::DeviceAddress(3)); }))
+        << "the device on network 3 did not answer";
     usleep(300 * 1000);
     // The program host's address on networks 2 and 3.
     const std::string ownAddress[] = {"", "", "198.19.0.1", "198.19.32.1"};
@@ -116,20 +125,28 @@ TEST_F(ReachLan, TheGroupSearchReachesEveryLocalNetwork) {
         std::sort(sources.begin(), sources.end());
         EXPECT_EQ(sources, (std::vector<std::string>{"SSDP", "SSDP from " + ownAddress[host]}))
             << host;
+        // The first search (while lan2 was down) and the second, each through its network.
         const std::string id = "net" + std::to_string(host);
         EXPECT_EQ(SimulatorCounters(*devices[host - 1], folder.File(id + ".counters"))
                       ["ssdp_searches"],
-                  2)
+                  host == 2 ? 4 : 2)
             << host;
     }
-    EXPECT_EQ(CountLinesWith(logPath, "SendThread 1900 : Send Search Device Command  *["), 1);
-    for (const std::string through : {"lan0 198.18.0.1", "lan1 198.19.0.1", "lan2 198.19.32.1"}) {
+    EXPECT_EQ(CountLinesWith(logPath, "SendThread 1900 : Send Search Device Command  *["), 2);
+    for (const auto& [through, times] : std::vector<std::pair<std::string, int>>{
+             {"lan0 198.18.0.1", 2}, {"lan1 198.19.0.1", 2}, {"lan2 198.19.32.1", 1}}) {
         EXPECT_EQ(CountLinesWith(logPath, "SendThread 1900 : Send Search Device Command Through " +
                                               through + "  *["),
-                  1)
+                  times)
             << through;
     }
-    EXPECT_EQ(CountLinesWith(logPath, "Send Search Device Command Through"), 3);
+    EXPECT_EQ(CountLinesWith(logPath, "Send Search Device Command Through"), 5);
+    EXPECT_EQ(CountLinesWith(logPath, "SendThread 1900 : Multicast Group Interfaces : lan0 "
+                                      "198.18.0.1, lan1 198.19.0.1  *["),
+              1);
+    EXPECT_EQ(CountLinesWith(logPath,
+                             "SendThread 1900 : Multicast Group Interfaces : lan2 198.19.32.1  *["),
+              1);
 
     // Alive, to the group on the third network; twice, as the first may repeat the texts of
     // the reply that the group worker handed over last, and is then dropped.
