@@ -50,6 +50,13 @@ std::uint32_t GroupListenAddress(std::uint32_t group);
 // The local port the socket is bound to; 0 when it is not bound or the system cannot say.
 std::uint16_t BoundPort(SocketHandle handle);
 
+// The ports the system picks a free one from (inclusive), as it is set up.
+struct PortRange {
+    int first = 0;
+    int last = 0;
+};
+PortRange FreePortRange();
+
 // Asks for a receive buffer of bytes; with force, past the system's limit where the process
 // has the privilege (else as far as the limit). Returns the size the system then holds (Linux
 // reports twice the bytes it counts), 0 when it cannot say.

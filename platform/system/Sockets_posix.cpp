@@ -14,6 +14,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -193,6 +194,17 @@ std::uint16_t BoundPort(SocketHandle handle) {
         return 0;
     }
     return ntohs(address.sin_port);
+}
+
+PortRange FreePortRange() {
+    PortRange range{32768, 60999};  // Linux's default
+    std::ifstream in("/proc/sys/net/ipv4/ip_local_port_range");
+    PortRange read;
+    if (in >> read.first >> read.last && read.first > 0 && read.first <= read.last &&
+        read.last <= 65535) {
+        range = read;
+    }
+    return range;
 }
 
 int SetReceiveBuffer(SocketHandle handle, int bytes, bool force) {

@@ -335,6 +335,11 @@ std::uint16_t BoundPort(SocketHandle handle) {
     return ntohs(address.sin_port);
 }
 
+// Windows' dynamic ports, as it is set up out of the box.
+PortRange FreePortRange() {
+    return {49152, 65535};
+}
+
 // Windows has no forced size beyond a limit: the size asked for is the size given.
 int SetReceiveBuffer(SocketHandle handle, int bytes, bool /*force*/) {
     SetOption(handle, SOL_SOCKET, SO_RCVBUF, bytes);

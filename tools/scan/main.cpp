@@ -110,6 +110,7 @@ bool Diagnose(std::FILE* out, double timeoutSeconds) {
     input.devicesListed = CDeviceRegistry::GetInstance().Snapshot().size();
     StopDiscovery();
     input.facts = GatherHostFacts();
+    input.facts.groupSearchPort = GroupSearchPort(input.status);
     input.directedBroadcasts = LocalDirectedBroadcastAddresses();
     input.checks = CheckHost(input.facts, AnswerPorts(input.status));
     return Print(out, FormatDiagnosis(input));

@@ -69,9 +69,13 @@ nft add rule inet lumiscatest input udp dport "{ 67, 1900, 1530-1600, $first_fre
 diagnose filtered
 check "filtered: nothing received" bash -c "! grep -qE 'received [1-9]' '$work/filtered.txt'"
 check "filtered: the rule is named" \
-    grep -qE 'PROBLEM The packet filter drops UDP to port 67, 1530, 1900, [0-9]+ \(nftables inet lumiscatest input: udp dport' "$work/filtered.txt"
-check "filtered: with its fix" grep -qE 'fix: let the answers in, e.g. sudo nft insert rule inet lumiscatest input udp dport \{ 67, 1530, 1900, [0-9]+ \} accept' "$work/filtered.txt"
-check "filtered: verdict" grep -qE '^Verdict: no device answered, most likely because the packet filter drops UDP to port 67, 1530, 1900, [0-9]+ ' "$work/filtered.txt"
+    grep -q 'PROBLEM The packet filter drops UDP to port 67, 1530, 1900 (nftables inet lumiscatest input: udp dport' "$work/filtered.txt"
+check "filtered: with its fix" grep -q 'fix: let the answers in, e.g. sudo nft insert rule inet lumiscatest input udp dport { 67, 1530, 1900 } accept' "$work/filtered.txt"
+check "filtered: the group search's free port, by its range" grep -q \
+    "PROBLEM The packet filter drops the answers to the group search, which come to a free port ($first_free-$last_free) (nftables inet lumiscatest input: udp dport" "$work/filtered.txt"
+check "filtered: with the range's fix" grep -q \
+    "fix: let the answers in, e.g. sudo nft insert rule inet lumiscatest input udp dport $first_free-$last_free accept" "$work/filtered.txt"
+check "filtered: verdict" grep -q '^Verdict: no device answered, most likely because the packet filter drops UDP to port 67, 1530, 1900' "$work/filtered.txt"
 nft delete table inet lumiscatest
 
 # Each ruleset of rulesets/ in turn: the report holds every line of its .expected file.

@@ -60,17 +60,25 @@ std::string FirstLanName(const HostFacts& facts) {
     return lans.empty() ? std::string("IFACE") : ShellWord(lans.front()->name);
 }
 
-// The command that lets the answers in where a finding drops them.
-std::string AcceptFix(const std::string& tool, const FilterFinding& f) {
+// The command that lets the answers in where a finding drops them: to its ports, or to the
+// range of free ports (the group search's answers).
+std::string AcceptFix(const std::string& tool, const FilterFinding& f,
+                      const PortRange* range = nullptr) {
     if (tool == "nftables") {
         const auto space = f.table.find(' ');
         return "let the answers in, e.g. sudo nft insert rule " +
                ShellWord(f.table.substr(0, space)) + " " + ShellWord(f.table.substr(space + 1)) +
-               " " + ShellWord(f.chain) + " udp dport " + PortSet(f.ports) + " accept";
+               " " + ShellWord(f.chain) + " udp dport " +
+               (range ? std::to_string(range->first) + "-" + std::to_string(range->last)
+                      : PortSet(f.ports)) +
+               " accept";
     }
     return "let the answers in, e.g. sudo iptables " +
            (f.table == "filter" ? std::string() : "-t " + ShellWord(f.table) + " ") + "-I " +
-           ShellWord(f.chain) + " -p udp -m multiport --dports " + PortList(f.ports) + " -j ACCEPT";
+           ShellWord(f.chain) + " -p udp -m multiport --dports " +
+           (range ? std::to_string(range->first) + ":" + std::to_string(range->last)
+                  : PortList(f.ports)) +
+           " -j ACCEPT";
 }
 
 std::string ListCommand(const std::string& tool, const FilterFinding& f) {
@@ -82,14 +90,18 @@ std::string ListCommand(const std::string& tool, const FilterFinding& f) {
     return "sudo iptables -t " + ShellWord(f.table) + " -S " + ShellWord(f.chain);
 }
 
-void CheckPacketFilter(const HostFacts& facts, const std::vector<int>& ports,
-                       std::vector<HostCheck>& checks) {
-    std::optional<FilterRuleset> ruleset;
+std::optional<FilterRuleset> ReadRuleset(const HostFacts& facts) {
     if (facts.nftRead) {
-        ruleset = ReadNftRuleset(facts.nftText);
-    } else if (facts.iptablesRead) {
-        ruleset = ReadIptablesRuleset(facts.iptablesText);
+        return ReadNftRuleset(facts.nftText);
     }
+    if (facts.iptablesRead) {
+        return ReadIptablesRuleset(facts.iptablesText);
+    }
+    return std::nullopt;
+}
+
+void CheckPacketFilter(const HostFacts& facts, const std::optional<FilterRuleset>& ruleset,
+                       const std::vector<int>& ports, std::vector<HostCheck>& checks) {
     if (!ruleset) {
         checks.push_back({CheckState::kUnknown,
                           facts.nftRead ? "The packet filter's rules could not be read (nft -j "
@@ -118,6 +130,34 @@ void CheckPacketFilter(const HostFacts& facts, const std::vector<int>& ports,
                           "The packet filter (" + std::string(facts.nftRead ? "nft" : "iptables") +
                               ") drops no UDP to ports " + PortList(ports) + ".",
                           ""});
+    }
+}
+
+// The group search's answers come to a free port that the system chose for this run: a
+// filter that lets in only the search ports drops them. Said with the range of free ports,
+// which holds from run to run; nothing when they pass (or the rules could not be read, which
+// the packet filter's check says).
+void CheckGroupSearchAnswers(const HostFacts& facts, const std::optional<FilterRuleset>& ruleset,
+                             std::vector<HostCheck>& checks) {
+    if (!ruleset || facts.groupSearchPort == 0) {
+        return;
+    }
+    const std::string answers = "the answers to the group search, which come to a free port (" +
+                                std::to_string(facts.freePorts.first) + "-" +
+                                std::to_string(facts.freePorts.last) + ")";
+    const FilterJudgement judged = JudgeRules(*ruleset, {facts.groupSearchPort});
+    for (const FilterFinding& f : judged.drops) {
+        checks.push_back({CheckState::kProblem,
+                          "The packet filter drops " + answers + " (" + EscapedText(f.where) +
+                              ": " + EscapedText(f.rule) + ").",
+                          AcceptFix(ruleset->tool, f, &facts.freePorts)});
+    }
+    for (const FilterFinding& f : judged.undecided) {
+        checks.push_back({CheckState::kUnknown,
+                          "A rule of the packet filter may drop " + answers +
+                              "; it cannot be judged: " + EscapedText(f.why) + " (" +
+                              EscapedText(f.where) + ": " + EscapedText(f.rule) + ").",
+                          "check that it lets the answers in: " + ListCommand(ruleset->tool, f)});
     }
 }
 
@@ -224,12 +264,15 @@ HostFacts GatherHostFacts() {
         facts.rpFilter[i.name] = ReadRpFilter(i.name);
     }
     facts.udpSockets = ListUdpSockets();
+    facts.freePorts = FreePortRange();
     return facts;
 }
 
 std::vector<HostCheck> CheckHost(const HostFacts& facts, const std::vector<int>& ports) {
     std::vector<HostCheck> checks;
-    CheckPacketFilter(facts, ports, checks);
+    const std::optional<FilterRuleset> ruleset = ReadRuleset(facts);
+    CheckPacketFilter(facts, ruleset, ports, checks);
+    CheckGroupSearchAnswers(facts, ruleset, checks);
     CheckReversePath(facts, checks);
     CheckRoute(facts, facts.limitedBroadcastSource, "the limited broadcast 255.255.255.255",
                "255.255.255.255/32", checks);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/system/LocalInterfaces.h"
+#include "platform/system/Sockets.h"
 #include "platform/system/UdpSocketTable.h"
 
 // Checks of this host that explain why searches go unanswered: a packet filter dropping the
@@ -35,6 +36,10 @@ struct HostFacts {
     int rpFilterAll = 0;
     std::map<std::string, int> rpFilter;
     UdpSocketTable udpSockets;
+    // The free port the group search's answers came to (0: none), and the system's range of
+    // free ports.
+    int groupSearchPort = 0;
+    PortRange freePorts;
 };
 
 HostFacts GatherHostFacts();

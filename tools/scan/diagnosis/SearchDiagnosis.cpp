@@ -182,13 +182,19 @@ std::map<CReplyTally::Key, CReplyTally::Counts> CReplyTally::Totals() const {
     return totals;
 }
 
+int GroupSearchPort(const DiscoveryStatus& status) {
+    for (const SearchStatus& search : status.searches) {
+        if (search.kind == SearchKind::kGroup && search.searchPort != 0) {
+            return search.searchPort;
+        }
+    }
+    return 0;
+}
+
 std::vector<int> AnswerPorts(const DiscoveryStatus& status) {
     std::vector<int> ports;
     for (const SearchStatus& search : status.searches) {
         ports.push_back(search.port);
-        if (search.searchPort != 0) {
-            ports.push_back(search.searchPort);
-        }
     }
     std::sort(ports.begin(), ports.end());
     ports.erase(std::unique(ports.begin(), ports.end()), ports.end());

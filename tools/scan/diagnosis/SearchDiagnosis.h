@@ -64,5 +64,7 @@ std::string FormatDiagnosis(const DiagnosisInput& input);
 // The verdict alone: one sentence.
 std::string DiagnosisVerdict(const DiagnosisInput& input);
 
-// The ports the answers come to, for the packet filter check.
+// The ports the answers come to, for the packet filter check: the searches' own, not the free
+// port the group search's answers come to (GroupSearchPort, 0 when it has none).
 std::vector<int> AnswerPorts(const DiscoveryStatus& status);
+int GroupSearchPort(const DiscoveryStatus& status);

@@ -160,6 +160,33 @@ TEST(HostChecks, NamesAndCommentsAreEscapedAndQuoted) {
         << report;
 }
 
+// A filter that lets in the searches' own ports and drops the rest drops the answers to the
+// group search, which come to a free port: said with the system's range of free ports, which
+// holds from run to run, and not when they pass or no group search port is known.
+TEST(HostChecks, TheGroupSearchsFreePortIsJudgedByItsRange) {
+    HostFacts facts = Healthy();
+    facts.nftText = NftInput(
+        R"({"match":{"op":"!=","left":{"payload":{"protocol":"udp","field":"dport"}},"right":{"set":[67,1530,1900]}}},{"drop":null})");
+    facts.freePorts = {32768, 60999};
+    EXPECT_EQ(Problems(facts), std::vector<std::string>{});
+    facts.groupSearchPort = 40123;
+    const auto checks = CheckHost(facts, {67, 1530, 1900});
+    const HostCheck* group = Named(checks, "The packet filter drops the answers to the group");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->state, CheckState::kProblem);
+    EXPECT_EQ(group->finding,
+              "The packet filter drops the answers to the group search, which come to a free port "
+              "(32768-60999) (nftables ip filter input: udp dport != { 67, 1530, 1900 } drop).");
+    EXPECT_EQ(group->fix,
+              "let the answers in, e.g. sudo nft insert rule ip filter input udp dport "
+              "32768-60999 accept");
+    EXPECT_NE(Named(checks, "The packet filter (nft) drops no UDP to ports 67, 1530, 1900."),
+              nullptr);
+    facts.nftText = NftInput(
+        R"({"match":{"op":"!=","left":{"payload":{"protocol":"udp","field":"dport"}},"right":{"set":[67,1530,1900,{"range":[32768,60999]}]}}},{"drop":null})");
+    EXPECT_EQ(Problems(facts), std::vector<std::string>{});
+}
+
 // The programs that share port 1900 on the host's address or on any address are named with
 // their bound address; this process's own sockets, sockets bound to a group and other ports
 // are left out. They are no problem: the answers they take are not Lumisca's.
