@@ -31,12 +31,14 @@ bool ReadEntry(const std::string& line, UdpSocketEntry& entry, unsigned long& in
     if (colon != 8 || local.size() != 13) {
         return false;
     }
+    const std::string addressText = local.substr(0, colon);
+    const std::string portText = local.substr(colon + 1);
     char* end = nullptr;
-    const unsigned long address = std::strtoul(local.substr(0, colon).c_str(), &end, 16);
+    const unsigned long address = std::strtoul(addressText.c_str(), &end, 16);
     if (*end != '\0') {
         return false;
     }
-    const unsigned long port = std::strtoul(local.substr(colon + 1).c_str(), &end, 16);
+    const unsigned long port = std::strtoul(portText.c_str(), &end, 16);
     if (*end != '\0') {
         return false;
     }
