@@ -217,7 +217,9 @@ int main(int argc, char** argv) {
         ssdp ? static_cast<CSearchDeviceThread*>(new CSearchDeviceMulticastThread)
              : new CSearchDeviceBroadcastThread;
     worker->Init("", port, false);
-    setup.target = testlan::ProgramAddress() + ":" + std::to_string(port);
+    // The SSDP worker reads replies on its group search's own port.
+    const int replyPort = ssdp ? worker->LastOutcome().searchPort : port;
+    setup.target = testlan::ProgramAddress() + ":" + std::to_string(replyPort);
     std::fprintf(stderr, "%3s %-4s %-9s %10s %12s %12s %10s %10s %8s\n", "run", "log", "kind",
                  "rate", "sent/s", "handed/s", "sent", "handed", "lost%");
     std::vector<long> lossless[2];

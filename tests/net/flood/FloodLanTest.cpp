@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The flood test: while lumisca-flood in one device host sends 50,000 garbage datagrams a
-// second for ten seconds at ports 67, 1900 (group and unicast) and 1530 of the program host,
-// the real coordinator and workers of this process search three times, and four simulated
-// devices in the other device host answer. Every device must be in the registry at the end of
+// second for ten seconds at ports 67, 1900 (group and unicast), the group search's own and
+// 1530 of the program host, the real coordinator and workers of this process search three
+// times, and four simulated devices in the other device host answer. Every device must be in the registry at the end of
 // the flood, memory must stay flat, and the workers must still listen and find the devices
 // afterwards. Run by testlan with --devices 2 --device-addrs 4.
 #include <fcntl.h>
@@ -106,7 +106,8 @@ std::set<int> BoundUdpPorts() {
 // lumisca-flood in device host dev2, its counters written to a file.
 class CFlood {
 public:
-    explicit CFlood(const std::string& outputPath) : output(outputPath) {
+    // searchPort: the group search's own, where its answers come to.
+    CFlood(const std::string& outputPath, int searchPort) : output(outputPath) {
         const std::string program = testlan::ProgramAddress(0);
         std::vector<std::string> command = {testlan::Env("TESTLAN_SCRIPT"),
                                             "exec",
@@ -126,6 +127,8 @@ public:
                                             "239.143.255.250:1900",
                                             "--to",
                                             program + ":1900",
+                                            "--to",
+                                            program + ":" + std::to_string(searchPort),
                                             "--to",
                                             program + ":1530"};
         std::vector<char*> argv;
@@ -213,7 +216,9 @@ TEST(FloodLan, DevicesAreFoundThroughAFloodOfGarbage) {
     const long baselineKiB = StatusKiB("VmRSS");
     ResetPeakMemory();
 
-    CFlood flood("/tmp/lumisca-flood-" + std::to_string(::getpid()) + ".out");
+    const int searchPort = GetDiscoveryStatus().searches.at(1).searchPort;
+    ASSERT_NE(searchPort, 0);
+    CFlood flood("/tmp/lumisca-flood-" + std::to_string(::getpid()) + ".out", searchPort);
     ASSERT_TRUE(flood.Started());
     // Searches only while the flood runs: whatever is in the registry at its end was found
     // through it.
@@ -255,7 +260,7 @@ TEST(FloodLan, DevicesAreFoundThroughAFloodOfGarbage) {
 
     // Afterwards every worker still listens on its port and a new search finds every device.
     const std::set<int> ports = BoundUdpPorts();
-    for (const int port : {67, 1900, 1530}) {
+    for (const int port : {67, 1900, searchPort, 1530}) {
         EXPECT_EQ(ports.count(port), 1u) << "no socket on port " << port << " after the flood";
     }
     CDeviceRegistry::GetInstance().Clear();
