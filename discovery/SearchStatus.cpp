@@ -46,14 +46,6 @@ SearchProblem Problem(const SearchStatus& search, SearchProblemCause cause) {
     return problem;
 }
 
-std::string HolderText(const UdpPortHolder& holder) {
-    if (holder.pid > 0 && !holder.program.empty()) {
-        return holder.program + " (process " + std::to_string(holder.pid) + ")";
-    }
-    return holder.uid >= 0 ? "a program of user " + std::to_string(holder.uid)
-                           : std::string("another program");
-}
-
 std::string HoldersText(const std::vector<UdpPortHolder>& holders) {
     if (holders.empty()) {
         return "another program";
@@ -177,6 +169,14 @@ SearchProblem AddressListProblem(SearchProblemCause cause, const std::string& wh
 }
 
 }  // namespace
+
+std::string HolderText(const UdpPortHolder& holder) {
+    if (holder.pid > 0 && !holder.program.empty()) {
+        return holder.program + " (process " + std::to_string(holder.pid) + ")";
+    }
+    return holder.uid >= 0 ? "a program of user " + std::to_string(holder.uid)
+                           : std::string("another program");
+}
 
 std::vector<SearchProblem> ListSearchProblems(const DiscoveryStatus& status) {
     std::vector<SearchProblem> problems;

@@ -72,6 +72,9 @@ struct SearchProblem {
     bool announcementsOnly = false;
 };
 
+// "minissdpd (process 812)", or who owns the socket as far as the system says.
+std::string HolderText(const UdpPortHolder& holder);
+
 // The problems in the coordinator's order of the searches, the address problem last.
 std::vector<SearchProblem> ListSearchProblems(const DiscoveryStatus& status);
 

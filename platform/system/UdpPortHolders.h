@@ -21,6 +21,9 @@ struct UdpPortHolder {
 // In the table's order; empty when the table cannot be read.
 std::vector<UdpPortHolder> ListUdpPortHolders(std::uint16_t port);
 
+// This process's id, to tell its own sockets among the holders.
+int ThisProcessId();
+
 // Any user names their own processes: a name is shown as printable ASCII only, every other
 // byte as '?' (a line end at its end dropped).
 std::string PrintableProgramName(std::string_view name);

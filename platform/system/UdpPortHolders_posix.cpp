@@ -2,6 +2,7 @@
 #include "platform/system/UdpPortHolders.h"
 
 #include <arpa/inet.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <filesystem>
@@ -105,4 +106,8 @@ std::vector<UdpPortHolder> ListUdpPortHolders(std::uint16_t port) {
         holders.push_back(std::move(holder));
     }
     return holders;
+}
+
+int ThisProcessId() {
+    return static_cast<int>(::getpid());
 }

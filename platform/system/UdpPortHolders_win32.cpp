@@ -56,3 +56,7 @@ std::vector<UdpPortHolder> ListUdpPortHolders(std::uint16_t port) {
     }
     return holders;
 }
+
+int ThisProcessId() {
+    return static_cast<int>(::GetCurrentProcessId());
+}

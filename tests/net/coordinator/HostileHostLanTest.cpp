@@ -20,6 +20,7 @@
 #include "discovery/Log.h"
 #include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
+#include "discovery/SsdpProtocol.h"
 #include "tests/net/coordinator/NetTestSupport.h"
 
 namespace {
@@ -80,13 +81,16 @@ protected:
             << ::testing::PrintToString(Rows());
     }
 
-    // One datagram of kind from the hostile host, sent with devices as its, to port 1900 of
-    // the program's host; waits until the workers have read it.
+    // One datagram of kind from the hostile host, sent with devices as its: an announcement to
+    // the group, a reply to the group search's own port on the program's host; waits until the
+    // workers have read it.
     void SendFromHostile(const std::string& kind, const std::string& device) {
         const int before = heard->Count(kHostile);
-        ASSERT_EQ(testlan::RunSimulator(
-                      2, {"--device", "address=" + kHostile + " " + device, "--send", kind, "--to",
-                          testlan::ProgramAddress(0) + ":1900", "--duration", "0"}),
+        std::string to = kind == "ssdp" ? testlan::ProgramAddress(0) : kSsdpGroupAddress;
+        to.append(":").append(std::to_string(
+            kind == "ssdp" ? GetDiscoveryStatus().searches.at(1).searchPort : kSsdpPort));
+        ASSERT_EQ(testlan::RunSimulator(2, {"--device", "address=" + kHostile + " " + device,
+                                            "--send", kind, "--to", to, "--duration", "0"}),
                   0);
         ASSERT_TRUE(WaitUntil([&] { return heard->Count(kHostile) > before; }));
         usleep(200 * 1000);

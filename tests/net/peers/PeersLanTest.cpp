@@ -32,7 +32,7 @@
 #include "discovery/SsdpProtocol.h"
 #include "platform/system/LocalAddressOrder.h"
 #include "platform/system/Sockets.h"
-#include "platform/system/UdpSocketTable.h"
+#include "platform/system/UdpPortHolders.h"
 #include "tests/net/coordinator/NetTestSupport.h"
 
 namespace {
@@ -77,8 +77,8 @@ private:
 
 // True once a socket of another process is bound to port 1900 on address (0: any).
 bool PeerBound(std::uint32_t address) {
-    for (const UdpSocketEntry& entry : ListUdpSockets().sockets) {
-        if (entry.port == kSsdpPort && entry.address == address && !entry.heldHere) {
+    for (const UdpPortHolder& holder : ListUdpPortHolders(kSsdpPort)) {
+        if (holder.address == address && holder.pid != ThisProcessId()) {
             return true;
         }
     }

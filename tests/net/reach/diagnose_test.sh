@@ -50,7 +50,7 @@ pids+=($!)
 for _ in $(seq 100); do [ -n "$(ss -Hunl "src ${TESTLAN_PROGRAM_ADDRS%% *}:1900")" ] && break; sleep 0.05; done
 diagnose beside
 check "beside: the peer and its address named" grep -qE \
-    "^  ok      Other programs hold UDP port 1900 \(gssdp-discover \(pid [0-9]+\) on ${TESTLAN_PROGRAM_ADDRS%% *}\): they take the answers to searches sent from that port, none of Lumisca's" \
+    "^  ok      Other programs hold UDP port 1900 \(gssdp-discover \(process [0-9]+\) on ${TESTLAN_PROGRAM_ADDRS%% *}\): they take the answers to searches sent from that port, none of Lumisca's" \
     "$work/beside.txt"
 check "beside: the group search heard the device" \
     grep -qE '^    group, port 1900 \(searching from port [0-9]+\): sent 1, received [0-9]+, accepted 1,' "$work/beside.txt"

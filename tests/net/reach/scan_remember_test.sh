@@ -41,10 +41,11 @@ end_watch() {
     kill -INT "$watch"
     wait "$watch" || fail "--watch did not exit 0"
 }
-# hostile_sends KIND DEVICE...: one datagram of KIND from the hostile host to port 1900 here.
+# hostile_sends KIND DEVICE...: one announcement of KIND from the hostile host to the group,
+# which this host hears on port 1900.
 hostile_sends() {
     "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" dev2 -- "$simulator" --device "address=${hostile[0]} $2" \
-        --send "$1" --to "${program[0]}:1900" --duration 0 >/dev/null
+        --send "$1" --to 239.143.255.250:1900 --duration 0 >/dev/null
 }
 
 simulator_up dev1 "$work/ready" --device "address=${dev[0]} id=real-1 host=real vendor=KAVEM" \
@@ -58,7 +59,7 @@ for named in "${program[0]}" 198.18.0.0 198.18.255.255 198.19.200.7 198.18.2.77;
 done
 "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" dev2 -- "$simulator" --duration 0 \
     --device "address=${hostile[0]} id=cycled host=cycled vendor=KAVEM location=198.18.3.1" \
-    --cycle 300 --to "${program[0]}:1900" >/dev/null
+    --cycle 300 --to 239.143.255.250:1900 >/dev/null
 for _ in $(seq 100); do
     [ "$(grep -c 'Thread Find Device ID : cycled-' "$work/hostile.log")" -ge 600 ] && break
     sleep 0.05

@@ -143,7 +143,7 @@ TEST(SimulatorMessages, SearchTargetsAreAnsweredWithTheirOwnSt) {
         EXPECT_NE(reply.find(st), std::string::npos) << reply;
         EXPECT_NE(reply.find(usn), std::string::npos) << reply;
         DeviceRecord record;
-        ASSERT_EQ(ReadSsdpMessage(reply.data(), reply.size(), "x", record),
+        ASSERT_EQ(ReadSsdpMessage(reply.data(), reply.size(), "x", kAttached, record),
                   SsdpMessageResult::kDevice)
             << target;
         EXPECT_EQ(RecordText(record.szId), "A1");

@@ -263,7 +263,8 @@ HostFacts GatherHostFacts() {
     for (const LocalInterface& i : facts.interfaces) {
         facts.rpFilter[i.name] = ReadRpFilter(i.name);
     }
-    facts.udpSockets = ListUdpSockets();
+    facts.ssdpPortHolders = ListUdpPortHolders(kSsdpPort);
+    facts.thisProcess = ThisProcessId();
     facts.freePorts = FreePortRange();
     return facts;
 }
@@ -279,6 +280,6 @@ std::vector<HostCheck> CheckHost(const HostFacts& facts, const std::vector<int>&
     CheckRoute(facts, facts.groupSource, std::string("the SSDP group ") + kSsdpGroupAddress,
                "224.0.0.0/4", checks);
     CheckAddresses(facts, checks);
-    checks.push_back(CheckSsdpPortHolders(facts.udpSockets));
+    checks.push_back(CheckSsdpPortHolders(facts.ssdpPortHolders, facts.thisProcess));
     return checks;
 }

@@ -8,7 +8,7 @@
 
 #include "platform/system/LocalInterfaces.h"
 #include "platform/system/Sockets.h"
-#include "platform/system/UdpSocketTable.h"
+#include "platform/system/UdpPortHolders.h"
 
 // Checks of this host that explain why searches go unanswered: a packet filter dropping the
 // answers, strict reverse-path filtering, a default route through a tunnel that takes the
@@ -35,7 +35,9 @@ struct HostFacts {
     // rp_filter of "all" and of each interface by name (0 off, 1 strict, 2 loose).
     int rpFilterAll = 0;
     std::map<std::string, int> rpFilter;
-    UdpSocketTable udpSockets;
+    // The sockets on UDP port 1900, and this process, whose own they leave out.
+    std::vector<UdpPortHolder> ssdpPortHolders;
+    int thisProcess = 0;
     // The free port the group search's answers came to (0: none), and the system's range of
     // free ports.
     int groupSearchPort = 0;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/system/UdpSocketTable.h"
+#include <vector>
+
+#include "platform/system/UdpPortHolders.h"
 #include "tools/scan/diagnosis/HostChecks.h"
 
 // The other programs that hold UDP port 1900 on this host's own address or on any address
@@ -9,5 +11,5 @@
 // sockets bound there, so they take the answers to searches sent from that port. Lumisca's
 // searches go from other ports, so none of theirs; the check names the holders all the same,
 // for the programs whose answers they take. Sockets bound to a group address take no answers,
-// and this process's own are left out.
-HostCheck CheckSsdpPortHolders(const UdpSocketTable& table);
+// and those of thisProcess are left out.
+HostCheck CheckSsdpPortHolders(const std::vector<UdpPortHolder>& holders, int thisProcess);

@@ -191,15 +191,16 @@ TEST(HostChecks, TheGroupSearchsFreePortIsJudgedByItsRange) {
 // their bound address; this process's own sockets, sockets bound to a group and other ports
 // are left out. They are no problem: the answers they take are not Lumisca's.
 TEST(HostChecks, OtherProgramsOnTheSsdpPortAreNamed) {
-    const UdpSocketEntry gssdp{kLanAddress, 1900, {"gssdp-discover (pid 61)"}, false};
-    const UdpSocketEntry minissdpd{0, 1900, {"minissdpd (pid 62)"}, false};
-    const UdpSocketEntry group{0xEFFFFFFA, 1900, {"gssdp-discover (pid 61)"}, false};
-    const UdpSocketEntry ours{0xEF8FFFFA, 1900, {"lumisca-scan (pid 63)"}, true};
-    const UdpSocketEntry unseen{kLanAddress, 1900, {}, false};
-    const UdpSocketEntry otherPort{0, 5353, {"avahi-daemon (pid 64)"}, false};
+    constexpr int kThisProcess = 63;
+    const UdpPortHolder gssdp{kLanAddress, 1900, 1000, 61, "gssdp-discover"};
+    const UdpPortHolder minissdpd{0, 1900, 0, 62, "minissdpd"};
+    const UdpPortHolder group{0xEFFFFFFA, 1900, 1000, 61, "gssdp-discover"};
+    const UdpPortHolder ours{0, 1900, 1000, kThisProcess, "lumisca-scan"};
+    const UdpPortHolder unseen{kLanAddress, 1900, 1001, 0, ""};
+    const UdpPortHolder otherPort{0, 5353, 0, 64, "avahi-daemon"};
     struct Case {
         const char* what;
-        std::vector<UdpSocketEntry> sockets;
+        std::vector<UdpPortHolder> holders;
         const char* finding;
     };
     const Case cases[] = {
@@ -207,28 +208,24 @@ TEST(HostChecks, OtherProgramsOnTheSsdpPortAreNamed) {
         {"only ours, a group's and another port", {ours, group, otherPort},
          "No other program holds UDP port 1900 of this host."},
         {"on the host's address and on any address", {gssdp, group, minissdpd, ours},
-         "Other programs hold UDP port 1900 (gssdp-discover (pid 61) on 198.18.0.1; minissdpd "
-         "(pid 62) on any address): they take the answers to searches sent from that port, none "
-         "of Lumisca's, which are sent from ports of their own."},
+         "Other programs hold UDP port 1900 (gssdp-discover (process 61) on 198.18.0.1; "
+         "minissdpd (process 62) on any address): they take the answers to searches sent from "
+         "that port, none of Lumisca's, which are sent from ports of their own."},
         {"a holder this user may not see", {unseen},
-         "Other programs hold UDP port 1900 (a program that only root may name on 198.18.0.1): "
-         "they take the answers to searches sent from that port, none of Lumisca's, which are "
-         "sent from ports of their own."},
+         "Other programs hold UDP port 1900 (a program of user 1001 on 198.18.0.1): they take "
+         "the answers to searches sent from that port, none of Lumisca's, which are sent from "
+         "ports of their own."},
     };
     for (const Case& c : cases) {
         HostFacts facts = Healthy();
-        facts.udpSockets.sockets = c.sockets;
+        facts.ssdpPortHolders = c.holders;
+        facts.thisProcess = kThisProcess;
         const std::vector<HostCheck> checks = CheckHost(facts, {67, 1530, 1900});
         ASSERT_FALSE(checks.empty());
         EXPECT_EQ(checks.back().state, CheckState::kOk) << c.what;
         EXPECT_EQ(checks.back().finding, c.finding) << c.what;
         EXPECT_EQ(Problems(facts), std::vector<std::string>{}) << c.what;
     }
-    HostFacts unreadable = Healthy();
-    unreadable.udpSockets.error = "/proc/net/udp could not be read";
-    const HostCheck unknown = CheckHost(unreadable, {67}).back();
-    EXPECT_EQ(unknown.state, CheckState::kUnknown);
-    EXPECT_NE(unknown.fix.find("ss -ulpn 'sport = :1900'"), std::string::npos);
 }
 
 TEST(SearchDiagnosis, TheVerdictNamesTheFirstCause) {
