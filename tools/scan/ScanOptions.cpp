@@ -21,8 +21,9 @@ const char* const kDescription =
 
 const char* const kFooter =
     "Output: a table with the columns Host Name, IP Address, Device Type, Vendor and Id;\n"
-    "control characters, bidirectional controls and zero-width characters in device texts\n"
-    "are shown as '?' (in JSON they are written as \\uXXXX escapes).\n"
+    "control characters, bidirectional controls, zero-width and other invisible characters\n"
+    "(line and paragraph separators, soft hyphens, tag characters) in device texts are shown\n"
+    "as '?' (in JSON they are written as \\uXXXX escapes).\n"
     "\n"
     "Exit status: 0 after a search went out (the direct asking counts), whether devices were\n"
     "found or not; 1 when no search at all could be sent, the result could not be written (a\n"
