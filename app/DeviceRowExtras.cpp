@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/DeviceRowExtras.h"
 
+#include <chrono>
+
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -25,8 +27,10 @@ QString Line(const QString& label, const QString& value) {
     return label.toHtmlEscaped() + ": " + value.toHtmlEscaped();
 }
 
-QString LastHeard(std::int64_t seconds) {
-    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+QString LastHeard(SightingClock::time_point when) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch());
+    return QDateTime::fromSecsSinceEpoch(seconds.count())
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString Joined(const std::vector<std::string>& sources) {
@@ -129,7 +133,7 @@ QString CDeviceRowExtras::TooltipText(const DeviceRecord& record,
     };
     if (sighting && !sighting->heardBy.empty()) {
         lines << Line(tr("Found by"), Joined(SourceNames(*sighting)));
-        lines << Line(tr("Last seen"), LastHeard(sighting->device.lastSeen));
+        lines << Line(tr("Last seen"), LastHeard(sighting->lastHeard));
     }
     // Rich text on purpose (for the line breaks): every piece above is escaped.
     return QStringLiteral("<qt>") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</qt>");

@@ -14,19 +14,6 @@ bool WasAsked(const std::vector<std::uint32_t>& asked, std::string_view address)
     return !ec && std::binary_search(asked.begin(), asked.end(), parsed.to_uint());
 }
 
-// The file's texts of a record, heard at now (seconds).
-RememberedDevice FromRecord(const DeviceRecord& record, std::int64_t now) {
-    RememberedDevice device;
-    device.address = RecordText(record.szIP);
-    device.id = RecordText(record.szId);
-    device.hostName = RecordText(record.szHostName);
-    device.product = RecordText(record.szProduct);
-    device.vendor = RecordText(record.szVendor);
-    device.firstSeen = now;
-    device.lastSeen = now;
-    return device;
-}
-
 // A remembered entry's texts, for a record that nothing in this run has merged into yet.
 DeviceRecord ToRecord(const RememberedDevice& device) {
     DeviceRecord record;
@@ -40,6 +27,23 @@ DeviceRecord ToRecord(const RememberedDevice& device) {
 }
 
 }  // namespace
+
+RememberedDevice RememberedFromSighting(const DeviceSighting& sighting) {
+    const DeviceRecord& record = sighting.record;
+    RememberedDevice device;
+    device.address = RecordText(record.szIP);
+    device.id = RecordText(record.szId);
+    device.hostName = RecordText(record.szHostName);
+    device.product = RecordText(record.szProduct);
+    device.vendor = RecordText(record.szVendor);
+    const std::int64_t firstHeard = RememberedSeconds(sighting.firstHeard);
+    device.firstSeen =
+        sighting.knownBefore ? std::min(sighting.firstSeenBefore, firstHeard) : firstHeard;
+    device.lastSeen = RememberedSeconds(sighting.lastHeard);
+    device.knownBefore = sighting.knownBefore;
+    device.heardAtMs = RememberedMilliseconds(sighting.lastHeard);
+    return device;
+}
 
 std::vector<std::string> SourceNames(const DeviceSighting& sighting) {
     std::vector<std::string> names;
@@ -90,20 +94,18 @@ void CDeviceSightings::SetAskedAddresses(std::vector<std::uint32_t> addresses) {
 
 void CDeviceSightings::Note(const DeviceRecord& record, const ReplySource& source,
                             SightingClock::time_point when) {
-    RememberedDevice device = FromRecord(record, RememberedSeconds(when));
-    device.heardAtMs = RememberedMilliseconds(when);
+    const std::string address(RecordText(record.szIP));
     // Without a sender, the record's own address counts as its sender (as in the registry).
-    const bool own = source.sender.empty() || source.sender == device.address;
+    const bool own = source.sender.empty() || source.sender == address;
     HeardBy heard{source.kind, std::string(source.localAddress)};
     std::lock_guard guard(lock);
-    auto found = sightings.find(device.address);
+    auto found = sightings.find(address);
     if (found == sightings.end()) {
         const bool room = sightings.size() < kMaxSightings || (own && DropNamedSighting());
         if (!room || (!own && !MayName(std::string(source.sender)))) {
             return;
         }
-        found = sightings.emplace(device.address, DeviceSighting{}).first;
-        found->second.device = device;
+        found = sightings.emplace(address, DeviceSighting{}).first;
     }
     DeviceSighting& sighting = found->second;
     if (sighting.ownAnswer && !own) {
@@ -111,7 +113,6 @@ void CDeviceSightings::Note(const DeviceRecord& record, const ReplySource& sourc
     }
     const bool takeOver = own && !sighting.ownAnswer;
     sighting.ownAnswer = own;
-    RefreshRememberedDevice(sighting.device, device);
     if (sighting.heardBy.empty() || takeOver) {
         sighting.record = record;
         if (sighting.heardBy.empty()) {
@@ -129,7 +130,7 @@ void CDeviceSightings::Note(const DeviceRecord& record, const ReplySource& sourc
     if (place == sighting.heardBy.end() || !(*place == heard)) {
         sighting.heardBy.insert(place, std::move(heard));
     }
-    sighting.askedDirectly = sighting.askedDirectly || WasAsked(askedAddresses, device.address);
+    sighting.askedDirectly = sighting.askedDirectly || WasAsked(askedAddresses, address);
 }
 
 bool CDeviceSightings::MayName(const std::string& sender) {
@@ -157,9 +158,10 @@ void CDeviceSightings::Remember(const std::vector<RememberedDevice>& devices) {
         if (sightings.size() < kMaxSightings) {
             const auto [entry, added] = sightings.try_emplace(device.address);
             if (added) {
-                entry->second.device = device;
                 entry->second.record = ToRecord(device);
                 entry->second.ownAnswer = true;  // only own answers are remembered
+                entry->second.knownBefore = device.knownBefore;
+                entry->second.firstSeenBefore = device.firstSeen;
             }
         }
     }
@@ -187,7 +189,7 @@ std::vector<RememberedDevice> CDeviceSightings::OwnAnswers() const {
     std::vector<RememberedDevice> devices;
     for (const auto& [address, sighting] : sightings) {
         if (sighting.ownAnswer && !sighting.heardBy.empty()) {
-            devices.push_back(sighting.device);
+            devices.push_back(RememberedFromSighting(sighting));
         }
     }
     return devices;

@@ -33,9 +33,9 @@ struct HeardBy {
 // remembered from earlier ones. Filled on the receive threads as the registry takes records;
 // read by whoever shows more than the list's columns.
 struct DeviceSighting {
-    RememberedDevice device;  // what the remembered-devices file keeps of it
     // The texts heard in this run, where a reply that does not carry a field (a broadcast
-    // reply has no versions) has not blanked the value another reply of the device gave.
+    // reply has no versions) has not blanked the value another reply of the device gave; the
+    // remembered-devices file keeps these.
     DeviceRecord record{};
     // The host name as the device last sent it, of which the record keeps 31 bytes: at most
     // kMaxHostNameBytes, so that made-up names cannot grow the sightings.
@@ -46,7 +46,14 @@ struct DeviceSighting {
     // datagrams change what is noted of it, and only such a device is remembered.
     bool ownAnswer = false;
     SightingClock::time_point firstHeard{}, lastHeard{};  // in this run
+    // Read from the remembered-devices file: then also when an earlier run first heard it
+    // (seconds since 1970).
+    bool knownBefore = false;
+    std::int64_t firstSeenBefore = 0;
 };
+
+// The remembered-devices file's entry of a sighting heard in this run (without its network).
+RememberedDevice RememberedFromSighting(const DeviceSighting& sighting);
 
 // How the program's tooltip names who heard it: "broadcast", "SSDP", "SSDP from 198.18.0.1",
 // then "asked directly".

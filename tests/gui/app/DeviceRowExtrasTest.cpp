@@ -66,7 +66,7 @@ TEST_F(DeviceRowExtrasTest, TheTooltipNamesWhatTheColumnsLeaveOutAsPlainText) {
     DeviceSighting sighting;
     sighting.heardBy = {{SearchKind::kBroadcast, ""}, {SearchKind::kInterface, "198.18.0.1"}};
     sighting.askedDirectly = true;
-    sighting.device.lastSeen = 1'800'000'000;
+    sighting.lastHeard = SightingClock::from_time_t(1'800'000'000);
     // The whole name as sent, of which the row shows 31 bytes.
     sighting.hostName = "财务部二楼备份存储服务器<主>";
     const QString text =

@@ -58,9 +58,9 @@ TEST_F(HandOverNotesTest, EverySearchThatHeardADeviceOnceInAFixedOrder) {
     EXPECT_EQ(SourceNames(*sighting),
               (std::vector<std::string>{"broadcast", "SSDP", "SSDP from 198.18.0.1",
                                         "SSDP from 198.18.0.2"}));
-    EXPECT_EQ(sighting->device.id, "uuid-1");
-    EXPECT_GT(sighting->device.lastSeen, 0);
-    EXPECT_LE(sighting->device.firstSeen, sighting->device.lastSeen);
+    EXPECT_EQ(RecordText(sighting->record.szId), "uuid-1");
+    EXPECT_GT(sighting->lastHeard, SightingClock::time_point{});
+    EXPECT_LE(sighting->firstHeard, sighting->lastHeard);
 }
 
 // The record keeps 31 bytes of a host name; the sighting keeps the name as the device sent it,
