@@ -37,7 +37,6 @@ ReplyVerdict CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming, std::str
             return ReplyVerdict::kUnchanged;
         }
         entry = record;
-        NoteChange();
         return ReplyVerdict::kUpdated;
     }
     const auto counted = countBySource.find(source);
@@ -48,7 +47,6 @@ ReplyVerdict CDeviceRegistry::AddOrUpdate(const DeviceRecord& incoming, std::str
         return ReplyVerdict::kRegistryFull;
     }
     Append(record, ip, source);
-    NoteChange();
     return ReplyVerdict::kAdded;
 }
 
@@ -107,7 +105,6 @@ void CDeviceRegistry::Erase(std::size_t at) {
     addedBy.erase(addedBy.begin() + static_cast<std::ptrdiff_t>(at));
     devices.erase(devices.begin() + static_cast<std::ptrdiff_t>(at));
     RebuildIndex();
-    NoteChange();
 }
 
 ReplyVerdict CDeviceRegistry::Remove(const char* id, std::string_view source) {
@@ -131,9 +128,6 @@ ReplyVerdict CDeviceRegistry::Remove(const char* id, std::string_view source) {
 
 void CDeviceRegistry::Clear() {
     std::lock_guard lock(devicesLock);
-    if (!devices.empty()) {
-        NoteChange();
-    }
     devices.clear();
     addedBy.clear();
     countBySource.clear();
@@ -150,21 +144,4 @@ void CDeviceRegistry::RebuildIndex() {
     for (std::size_t i = 0; i < devices.size(); ++i) {
         indexByIP.emplace(RecordText(devices[i].szIP), i);
     }
-}
-
-std::uint64_t CDeviceRegistry::ChangeCount() const {
-    std::lock_guard lock(devicesLock);
-    return changeCount;
-}
-
-std::uint64_t CDeviceRegistry::WaitForChange(std::uint64_t seen,
-                                             std::chrono::steady_clock::time_point deadline) const {
-    std::unique_lock lock(devicesLock);
-    changed.wait_until(lock, deadline, [&] { return changeCount > seen; });
-    return changeCount;
-}
-
-void CDeviceRegistry::NoteChange() {
-    ++changeCount;
-    changed.notify_all();
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -54,14 +52,6 @@ public:
     void Clear();
     std::vector<DeviceRecord> Snapshot() const;
 
-    // Counts the changes of the list: an entry added, replaced or removed, or the list
-    // cleared. A merge that changes nothing listed does not count.
-    std::uint64_t ChangeCount() const;
-    // Waits until the change count passes seen, or until deadline; returns the count then. So
-    // a reader can follow the list as it changes instead of polling it.
-    std::uint64_t WaitForChange(std::uint64_t seen,
-                                std::chrono::steady_clock::time_point deadline) const;
-
 private:
     struct TextHash {
         using is_transparent = void;
@@ -81,12 +71,8 @@ private:
     bool DropNamedEntry();
     void Erase(std::size_t at);
     void RebuildIndex();
-    // Under devicesLock: one more change, told to the waiters.
-    void NoteChange();
 
     mutable CShortLock devicesLock;
-    mutable std::condition_variable_any changed;
-    std::uint64_t changeCount = 0;
     std::vector<DeviceRecord> devices;
     // Beside each entry, the sender that added it (or its device, once it answered for
     // itself); and how many entries each sender named for other addresses.

@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "discovery/DeviceHandOver.h"
@@ -160,49 +158,6 @@ TEST(DeviceRegistryTest, OneSenderAddsAtMostItsShare) {
     EXPECT_EQ(registry.AddOrUpdate(MakeRecord("later", "10.0.1.3"), "198.18.9.9"), V::kSourceBound);
     registry.Clear();
     EXPECT_EQ(registry.AddOrUpdate(MakeRecord("later", "10.0.1.3"), "198.18.9.9"), V::kAdded);
-}
-
-// Every change of the list counts once; a merge that changes nothing listed does not.
-TEST(DeviceRegistryTest, ChangesAreCounted) {
-    CDeviceRegistry registry;
-    const auto after = [&](auto&& change) {
-        const std::uint64_t before = registry.ChangeCount();
-        change();
-        return registry.ChangeCount() - before;
-    };
-    EXPECT_EQ(after([&] { registry.AddOrUpdate(MakeRecord("A", "198.18.0.1")); }), 1u);
-    EXPECT_EQ(after([&] { registry.AddOrUpdate(MakeRecord("A", "198.18.0.1")); }), 0u);
-    EXPECT_EQ(after([&] { registry.AddOrUpdate(MakeRecord("A", "198.18.0.1", "KAVEM", "x")); }),
-              1u);
-    EXPECT_EQ(after([&] { registry.AddOrUpdate(MakeRecord("B", "198.18.0.2", "ACME")); }), 0u);
-    EXPECT_EQ(after([&] { registry.Remove("nobody"); }), 0u);
-    EXPECT_EQ(after([&] { registry.Remove("A"); }), 1u);
-    EXPECT_EQ(after([&] { registry.Clear(); }), 0u);  // already empty
-    registry.AddOrUpdate(MakeRecord("C", "198.18.0.3"));
-    EXPECT_EQ(after([&] { registry.Clear(); }), 1u);
-}
-
-// A reader waiting for a change wakes when one comes, not at its deadline; without a change
-// it returns at the deadline with the count it knew.
-TEST(DeviceRegistryTest, AWaitingReaderWakesAtTheChange) {
-    CDeviceRegistry registry;
-    const std::uint64_t seen = registry.ChangeCount();
-    using Clock = std::chrono::steady_clock;
-    EXPECT_EQ(registry.WaitForChange(seen, Clock::now()), seen);
-    std::uint64_t woke = seen;
-    Clock::duration waited{};
-    std::thread reader([&] {
-        const auto start = Clock::now();
-        woke = registry.WaitForChange(seen, start + std::chrono::seconds(60));
-        waited = Clock::now() - start;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    registry.AddOrUpdate(MakeRecord("A", "198.18.0.1"));
-    reader.join();
-    EXPECT_EQ(woke, seen + 1);
-    EXPECT_LT(waited, std::chrono::seconds(30));  // long before its deadline
-    // A count already passed returns at once.
-    EXPECT_EQ(registry.WaitForChange(seen, Clock::now() + std::chrono::seconds(60)), seen + 1);
 }
 
 // Who may change which row. Two rows stand: "nas" answered for its own address; "far" was
