@@ -23,6 +23,20 @@ std::string_view CutBetweenCharacters(std::string_view text, std::size_t maxByte
     return text.substr(0, n);
 }
 
+DeviceRecord MakeDeviceRecord(const DeviceTexts& texts) {
+    DeviceRecord record;
+    InitDeviceRecord(record);
+    SetRecordText(record.szId, texts.id);
+    SetRecordText(record.szIP, texts.ip);
+    SetRecordText(record.szHostName, texts.host);
+    SetRecordText(record.szProduct, texts.product);
+    SetRecordText(record.szExtra, texts.extra);
+    SetRecordText(record.szOsVersion, texts.osVersion);
+    SetRecordText(record.szVendor, texts.vendor);
+    record.nType = texts.type;
+    return record;
+}
+
 void SetRecordText(char (&field)[kRecordTextSize], std::string_view text) {
     const std::size_t end = text.find('\0');
     if (end != std::string_view::npos) {

@@ -43,6 +43,16 @@ void InitDeviceRecord(DeviceRecord& record);
 // text cut to at most maxBytes bytes, before the UTF-8 character that would not fit whole.
 std::string_view CutBetweenCharacters(std::string_view text, std::size_t maxBytes);
 
+// A record's texts by field, for building one from texts.
+struct DeviceTexts {
+    std::string_view id{}, ip{}, host{}, product{}, vendor{};
+    std::int32_t type = kMessageReply;
+    std::string_view extra{}, osVersion{};
+};
+
+// A cleared record with texts' texts (each cut as SetRecordText cuts) and type.
+DeviceRecord MakeDeviceRecord(const DeviceTexts& texts);
+
 // Copies at most 31 bytes of text (up to its first zero byte) and zero-fills the rest. A longer
 // text is cut before the UTF-8 character that would not fit whole.
 void SetRecordText(char (&field)[kRecordTextSize], std::string_view text);

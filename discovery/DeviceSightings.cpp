@@ -14,18 +14,6 @@ bool WasAsked(const std::vector<std::uint32_t>& asked, std::string_view address)
     return !ec && std::binary_search(asked.begin(), asked.end(), parsed.to_uint());
 }
 
-// A remembered entry's texts, for a record that nothing in this run has merged into yet.
-DeviceRecord ToRecord(const RememberedDevice& device) {
-    DeviceRecord record;
-    InitDeviceRecord(record);
-    SetRecordText(record.szIP, device.address);
-    SetRecordText(record.szId, device.id);
-    SetRecordText(record.szHostName, device.hostName);
-    SetRecordText(record.szProduct, device.product);
-    SetRecordText(record.szVendor, device.vendor);
-    return record;
-}
-
 }  // namespace
 
 RememberedDevice RememberedFromSighting(const DeviceSighting& sighting) {
@@ -158,7 +146,11 @@ void CDeviceSightings::Remember(const std::vector<RememberedDevice>& devices) {
         if (sightings.size() < kMaxSightings) {
             const auto [entry, added] = sightings.try_emplace(device.address);
             if (added) {
-                entry->second.record = ToRecord(device);
+                entry->second.record = MakeDeviceRecord({.id = device.id,
+                                                         .ip = device.address,
+                                                         .host = device.hostName,
+                                                         .product = device.product,
+                                                         .vendor = device.vendor});
                 entry->second.ownAnswer = true;  // only own answers are remembered
                 entry->second.knownBefore = device.knownBefore;
                 entry->second.firstSeenBefore = device.firstSeen;

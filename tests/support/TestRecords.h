@@ -11,15 +11,8 @@
 inline DeviceRecord MakeRecord(std::string_view id, std::string_view ip,
                                std::string_view vendor = "KAVEM", std::string_view host = "nas",
                                int type = kMessageReply) {
-    DeviceRecord record;
-    InitDeviceRecord(record);
-    SetRecordText(record.szId, id);
-    SetRecordText(record.szIP, ip);
-    SetRecordText(record.szVendor, vendor);
-    SetRecordText(record.szHostName, host);
-    SetRecordText(record.szProduct, "P1");
-    record.nType = type;
-    return record;
+    return MakeDeviceRecord(
+        {.id = id, .ip = ip, .host = host, .product = "P1", .vendor = vendor, .type = type});
 }
 
 // Device number i of a large registry: an accepted vendor and an address of its own.

@@ -21,16 +21,12 @@
 namespace {
 
 DeviceRecord Record(const char* address, const char* host) {
-    DeviceRecord record;
-    InitDeviceRecord(record);
-    SetRecordText(record.szIP, address);
-    SetRecordText(record.szHostName, host);
-    SetRecordText(record.szId, "abc-1");
-    SetRecordText(record.szVendor, "KAVEM");
-    SetRecordText(record.szProduct, "P<1>");
-    SetRecordText(record.szOsVersion, "2.1");
-    record.nType = kMessageReply;
-    return record;
+    return MakeDeviceRecord({.id = "abc-1",
+                             .ip = address,
+                             .host = host,
+                             .product = "P<1>",
+                             .vendor = "KAVEM",
+                             .osVersion = "2.1"});
 }
 
 class DeviceRowExtrasTest : public ::testing::Test {

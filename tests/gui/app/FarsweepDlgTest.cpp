@@ -50,15 +50,9 @@ void RemoveProgramTranslations() {
 
 DeviceRecord Device(const char* host, const char* ip, const char* product,
                     const char* vendor = "KAVEM") {
-    DeviceRecord record;
-    InitDeviceRecord(record);
-    SetRecordText(record.szId, std::string("id-") + ip);
-    SetRecordText(record.szIP, ip);
-    SetRecordText(record.szHostName, host);
-    SetRecordText(record.szProduct, product);
-    SetRecordText(record.szVendor, vendor);
-    record.nType = kMessageReply;
-    return record;
+    const std::string id = std::string("id-") + ip;
+    return MakeDeviceRecord(
+        {.id = id, .ip = ip, .host = host, .product = product, .vendor = vendor});
 }
 
 // A dialog on the shipped English layout in a private base folder; searches are only counted.

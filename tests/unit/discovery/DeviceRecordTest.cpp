@@ -60,6 +60,32 @@ TEST(DeviceRecordTest, ALongTextIsCutBetweenUtf8Characters) {
     }
 }
 
+TEST(DeviceRecordTest, MakeDeviceRecordPutsEachTextInItsFieldOnACleanRecord) {
+    const std::string longHost(40, 'h');
+    const DeviceRecord record = MakeDeviceRecord({.id = "uuid-1",
+                                                  .ip = "198.18.1.10",
+                                                  .host = longHost,
+                                                  .product = "P1",
+                                                  .vendor = "KAVEM",
+                                                  .type = kMessageAlive,
+                                                  .extra = "1.05",
+                                                  .osVersion = "2.1"});
+    EXPECT_EQ(RecordText(record.szId), "uuid-1");
+    EXPECT_EQ(RecordText(record.szIP), "198.18.1.10");
+    EXPECT_EQ(RecordText(record.szHostName), longHost.substr(0, kRecordTextSize - 1));
+    EXPECT_EQ(RecordText(record.szProduct), "P1");
+    EXPECT_EQ(RecordText(record.szVendor), "KAVEM");
+    EXPECT_EQ(RecordText(record.szExtra), "1.05");
+    EXPECT_EQ(RecordText(record.szOsVersion), "2.1");
+    EXPECT_EQ(record.nType, kMessageAlive);
+    EXPECT_EQ(record.nReserved1, 60);
+    // Fields not named stay empty; the type is a reply's unless named.
+    const DeviceRecord bare = MakeDeviceRecord({.ip = "198.18.1.11"});
+    EXPECT_EQ(RecordText(bare.szId), "");
+    EXPECT_EQ(RecordText(bare.szOsVersion), "");
+    EXPECT_EQ(bare.nType, kMessageReply);
+}
+
 TEST(DeviceRecordTest, TerminateEndsEveryFieldWithinItsWidth) {
     DeviceRecord record;
     std::memset(&record, 'x', sizeof record);

@@ -38,10 +38,15 @@ TEST_F(DeviceSightingsTest, AReplyWithoutAHostNameLeavesTheRememberedNameAsHeard
 // the first time an earlier run heard it.
 TEST_F(DeviceSightingsTest, ARememberedDeviceHeardAgainKeepsWhenItWasFirstSeen) {
     CDeviceSightings& sightings = CDeviceSightings::GetInstance();
-    RememberedDevice remembered{.address = "198.18.1.10", .network = "198.18.0.0/16",
-                                .id = "uuid-1", .hostName = "old-name", .product = "P0",
-                                .vendor = "KAVEM", .firstSeen = 1'700'000'000,
-                                .lastSeen = 1'700'000'100, .knownBefore = true};
+    RememberedDevice remembered{.address = "198.18.1.10",
+                                .network = "198.18.0.0/16",
+                                .id = "uuid-1",
+                                .hostName = "old-name",
+                                .product = "P0",
+                                .vendor = "KAVEM",
+                                .firstSeen = 1'700'000'000,
+                                .lastSeen = 1'700'000'100,
+                                .knownBefore = true};
     sightings.Remember({remembered});
     EXPECT_TRUE(sightings.OwnAnswers().empty()) << "not heard in this run yet";
 
@@ -49,8 +54,8 @@ TEST_F(DeviceSightingsTest, ARememberedDeviceHeardAgainKeepsWhenItWasFirstSeen) 
     const auto last = first + std::chrono::milliseconds(2500);
     sightings.Note(MakeRecord("uuid-1", "198.18.1.10", "KAVEM", "office-nas"),
                    SourceFor(67, "198.18.1.10"), first);
-    sightings.Note(MakeRecord("uuid-1", "198.18.1.10", "KAVEM", ""),
-                   SourceFor(1900, "198.18.1.10"), last);
+    sightings.Note(MakeRecord("uuid-1", "198.18.1.10", "KAVEM", ""), SourceFor(1900, "198.18.1.10"),
+                   last);
 
     const auto own = sightings.OwnAnswers();
     ASSERT_EQ(own.size(), 1u);

@@ -17,14 +17,17 @@ const ScanClock::time_point kStart(std::chrono::hours(24 * 365 * 50));
 
 // An SSDP reply carries the versions; a broadcast reply of the same device does not.
 DeviceRecord SsdpReply() {
-    DeviceRecord record = MakeScanRecord({"A1", "198.18.1.10", "nas1", "P1", "KAVEM"});
-    SetRecordText(record.szExtra, "1.05");
-    SetRecordText(record.szOsVersion, "2.1");
-    return record;
+    return MakeDeviceRecord({.id = "A1",
+                             .ip = "198.18.1.10",
+                             .host = "nas1",
+                             .product = "P1",
+                             .vendor = "KAVEM",
+                             .extra = "1.05",
+                             .osVersion = "2.1"});
 }
 
 DeviceRecord BroadcastReply() {
-    return MakeScanRecord({"A1", "198.18.1.10", "nas1", "P1", "KAVEM"});
+    return MakeDeviceRecord({"A1", "198.18.1.10", "nas1", "P1", "KAVEM"});
 }
 
 LocalInterface Interface(const char* name, std::uint32_t address, std::uint32_t netmask) {
@@ -70,7 +73,7 @@ TEST_F(DeviceBook, AReplyWithoutTheVersionsDoesNotBlankThem) {
 
 TEST_F(DeviceBook, AnotherIdentityAtTheAddressReplacesTheTexts) {
     Hear(SsdpReply(), {SearchKind::kGroup, ""}, kStart);
-    const DeviceRecord other = MakeScanRecord({"B7", "198.18.1.10", "nas7", "P2", "ORVEN"});
+    const DeviceRecord other = MakeDeviceRecord({"B7", "198.18.1.10", "nas7", "P2", "ORVEN"});
     const std::vector<ScannedDevice> listed = book.Sync({other}, kStart + milliseconds(1));
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(RecordText(listed[0].record.szId), "B7");
@@ -139,7 +142,7 @@ TEST_F(DeviceBook, OnlyWhatTheRegistryListsAndWhatWasHeardOfItInThisRun) {
     EXPECT_EQ(again.sources, (std::vector<HeardBy>{{SearchKind::kGroup, ""}}));
     // An entry whose hand-over has not reached the sightings yet: only the registry's texts,
     // at the time of the look, on the interface of its network.
-    const DeviceRecord unheard = MakeScanRecord({"C3", "198.18.1.30", "nas3", "P1", "KAVEM"});
+    const DeviceRecord unheard = MakeDeviceRecord({"C3", "198.18.1.30", "nas3", "P1", "KAVEM"});
     const ScannedDevice early = book.Sync({unheard}, kStart + milliseconds(3)).at(0);
     EXPECT_EQ(early.firstSeen, kStart + milliseconds(3));
     EXPECT_TRUE(early.sources.empty());
@@ -149,7 +152,7 @@ TEST_F(DeviceBook, OnlyWhatTheRegistryListsAndWhatWasHeardOfItInThisRun) {
     remembered.address = "198.18.1.40";
     remembered.id = "D4";
     sightings.Remember({remembered});
-    EXPECT_TRUE(book.Sync({MakeScanRecord({"D4", "198.18.1.40", "nas4", "P1", "KAVEM"})}, kStart)
+    EXPECT_TRUE(book.Sync({MakeDeviceRecord({"D4", "198.18.1.40", "nas4", "P1", "KAVEM"})}, kStart)
                     .at(0)
                     .sources.empty());
 }
@@ -173,11 +176,11 @@ TEST(DeviceBookLists, InterfaceByNetworkElseByTheAddressThatHeardIt) {
 
 TEST(DeviceBookLists, GroupsAddressesOfOneIdentity) {
     std::vector<ScannedDevice> devices = Scanned({
-        MakeScanRecord({"A1", "198.18.1.10", "nas1", "P1", "KAVEM"}),
-        MakeScanRecord({"B1", "198.18.1.20", "other", "P1", "KAVEM"}),
-        MakeScanRecord({"A1", "198.18.2.10", "nas1", "P1", "KAVEM"}),
-        MakeScanRecord({"", "198.18.1.30", "x", "P1", "KAVEM"}),
-        MakeScanRecord({"", "198.18.1.31", "y", "P1", "KAVEM"}),
+        MakeDeviceRecord({"A1", "198.18.1.10", "nas1", "P1", "KAVEM"}),
+        MakeDeviceRecord({"B1", "198.18.1.20", "other", "P1", "KAVEM"}),
+        MakeDeviceRecord({"A1", "198.18.2.10", "nas1", "P1", "KAVEM"}),
+        MakeDeviceRecord({"", "198.18.1.30", "x", "P1", "KAVEM"}),
+        MakeDeviceRecord({"", "198.18.1.31", "y", "P1", "KAVEM"}),
     });
     devices[0].firstSeen = kStart + milliseconds(5);
     devices[0].lastSeen = kStart + milliseconds(6);

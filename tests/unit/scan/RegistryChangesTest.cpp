@@ -9,10 +9,10 @@
 
 namespace {
 
-std::vector<ScannedDevice> Records(std::initializer_list<ScanDevice> devices) {
+std::vector<ScannedDevice> Records(std::initializer_list<DeviceTexts> devices) {
     std::vector<ScannedDevice> records;
-    for (const ScanDevice& d : devices) {
-        records.push_back(ScannedFromRecord(MakeScanRecord(d)));
+    for (const DeviceTexts& d : devices) {
+        records.push_back(ScannedFromRecord(MakeDeviceRecord(d)));
     }
     return records;
 }
@@ -27,10 +27,10 @@ std::vector<std::string> Describe(const std::vector<RegistryChange>& changes) {
     return lines;
 }
 
-const ScanDevice kA{"A1", "198.18.1.1", "nas1", "P1", "KAVEM"};
-const ScanDevice kB{"B1", "198.18.1.2", "nas2", "P1", "ORVEN"};
-const ScanDevice kARenamed{"A1", "198.18.1.1", "nas9", "P1", "KAVEM"};
-const ScanDevice kAAlive{"A1", "198.18.1.1", "nas1", "P1", "KAVEM", kMessageAlive};
+const DeviceTexts kA{"A1", "198.18.1.1", "nas1", "P1", "KAVEM"};
+const DeviceTexts kB{"B1", "198.18.1.2", "nas2", "P1", "ORVEN"};
+const DeviceTexts kARenamed{"A1", "198.18.1.1", "nas9", "P1", "KAVEM"};
+const DeviceTexts kAAlive{"A1", "198.18.1.1", "nas1", "P1", "KAVEM", kMessageAlive};
 
 struct Case {
     const char* name;

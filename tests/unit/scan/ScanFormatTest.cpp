@@ -15,9 +15,9 @@
 
 namespace {
 
-const ScanDevice kNas{"A1", "198.18.1.10", "nas1", "P1", "KAVEM"};
-const ScanDevice kLongNas{"uuid-long-identity", "198.18.1.200", "storage-room-2",
-                          "HomeNas Pro",        "quenda",       kMessageAlive};
+const DeviceTexts kNas{"A1", "198.18.1.10", "nas1", "P1", "KAVEM"};
+const DeviceTexts kLongNas{"uuid-long-identity", "198.18.1.200", "storage-room-2",
+                           "HomeNas Pro",        "quenda",       kMessageAlive};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -34,7 +34,7 @@ bool Contains(const std::string& text, const std::string& part) {
 
 TEST(ScanFormat, TableListsDevicesInOrderUnderTheHeader) {
     const std::vector<std::string> lines =
-        Lines(FormatDeviceTable(Scanned({MakeScanRecord(kNas), MakeScanRecord(kLongNas)})));
+        Lines(FormatDeviceTable(Scanned({MakeDeviceRecord(kNas), MakeDeviceRecord(kLongNas)})));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[0].starts_with("Host Name"));
     for (const char* column : {"IP Address", "Device Type", "Vendor", "Id"}) {
@@ -68,14 +68,14 @@ std::size_t ColumnsBefore(const std::string& line, std::size_t end) {
 }
 
 TEST(ScanFormat, TableColumnsLineUpByDisplayWidth) {
-    const ScanDevice devices[] = {
+    const DeviceTexts devices[] = {
         {"A1", "198.18.1.10", "nas1", "P1", "KAVEM"},
         {"A2", "198.18.1.11", "存储设备", "ＮＡＳ", "QUENDA"},
         {"A3", "198.18.1.12", "Cafe\xcc\x81-nas", "P1", "ORVEN"},
     };
     std::vector<ScannedDevice> records;
-    for (const ScanDevice& device : devices) {
-        records.push_back(ScannedFromRecord(MakeScanRecord(device)));
+    for (const DeviceTexts& device : devices) {
+        records.push_back(ScannedFromRecord(MakeDeviceRecord(device)));
     }
     const std::vector<std::string> lines = Lines(FormatDeviceTable(records));
     ASSERT_EQ(lines.size(), 4u);
@@ -94,10 +94,10 @@ TEST(ScanFormat, EmptyRegistryGivesTheHeaderOnly) {
 
 TEST(ScanFormat, DeviceTextsCannotSendTerminalControls) {
     // An OSC title change, a CSI colour, a bell, a C1 CSI (UTF-8 C2 9B) and a carriage return.
-    const ScanDevice hostile{"id\x1b[2J", "198.18.1.11", "\x1b]0;pwned\x07nas", "P\r1\x7f",
-                             "KAVEM\xc2\x9b"
-                             "31m"};
-    const DeviceRecord record = MakeScanRecord(hostile);
+    const DeviceTexts hostile{"id\x1b[2J", "198.18.1.11", "\x1b]0;pwned\x07nas", "P\r1\x7f",
+                              "KAVEM\xc2\x9b"
+                              "31m"};
+    const DeviceRecord record = MakeDeviceRecord(hostile);
     for (const std::string& text : {FormatDeviceTable(Scanned({record})),
                                     FormatChangeLine("added", ScannedFromRecord(record))}) {
         for (std::size_t pos = 0; pos < text.size();) {
@@ -141,7 +141,7 @@ TEST(ScanFormat, NoOutputCarriesTerminalControlsOrHiddenReordering) {
         "r\xf3\xa0\x80\x81s\xf3\xa0\x81\xbf",
     };
     for (const char* text : hostile) {
-        const DeviceRecord record = MakeScanRecord({text, "198.18.1.12", text, text, text});
+        const DeviceRecord record = MakeDeviceRecord({text, "198.18.1.12", text, text, text});
         const std::string json = FormatDeviceJson(Scanned({record}));
         const std::string ndjson =
             FormatChangeJson("added", ScanClock::time_point{}, ScannedFromRecord(record));
@@ -162,28 +162,28 @@ TEST(ScanFormat, NoOutputCarriesTerminalControlsOrHiddenReordering) {
 }
 
 TEST(ScanFormat, JsonEscapesWithTheCodePoint) {
-    const std::string json = FormatDeviceJson(Scanned({MakeScanRecord(
+    const std::string json = FormatDeviceJson(Scanned({MakeDeviceRecord(
         {"\x7f\xc2\x80\xc2\x9f\xe2\x80\xae\xe2\x81\xa9", "198.18.1.13", "", "", ""})}));
     EXPECT_NE(json.find(R"("id": "\u007f\u0080\u009f\u202e\u2069")"), std::string::npos) << json;
     // Beyond the first plane as JSON writes it: a surrogate pair (U+E0001, a language tag).
     const std::string tag = FormatDeviceJson(
-        Scanned({MakeScanRecord({"\xc2\xad\xe2\x80\xa8\xf3\xa0\x80\x81", "1", "", "", ""})}));
+        Scanned({MakeDeviceRecord({"\xc2\xad\xe2\x80\xa8\xf3\xa0\x80\x81", "1", "", "", ""})}));
     EXPECT_NE(tag.find(R"("id": "\u00ad\u2028\udb40\udc01")"), std::string::npos) << tag;
     // Ordinary texts beyond ASCII stay as they are.
     EXPECT_NE(
-        FormatDeviceJson(Scanned({MakeScanRecord({"ä 存", "1", "", "", ""})})).find("\"ä 存\""),
+        FormatDeviceJson(Scanned({MakeDeviceRecord({"ä 存", "1", "", "", ""})})).find("\"ä 存\""),
         std::string::npos);
 }
 
 TEST(ScanFormat, JsonReadsBackWithEveryField) {
     DeviceRecord record =
-        MakeScanRecord({"abc-1", "198.18.1.20", "nas \"q\" \\ 存", "P1", "Kavem"});
+        MakeDeviceRecord({"abc-1", "198.18.1.20", "nas \"q\" \\ 存", "P1", "Kavem"});
     SetRecordText(record.szExtra, "1.05");
     SetRecordText(record.szOsVersion, "2.1\x01");
     record.nType = kMessageAlive;
 
     const nlohmann::json array =
-        nlohmann::json::parse(FormatDeviceJson(Scanned({record, MakeScanRecord(kNas)})));
+        nlohmann::json::parse(FormatDeviceJson(Scanned({record, MakeDeviceRecord(kNas)})));
     ASSERT_TRUE(array.is_array());
     ASSERT_EQ(array.size(), 2u);
     const nlohmann::json& first = array[0];
@@ -208,11 +208,11 @@ TEST(ScanFormat, JsonReadsBackWithEveryField) {
 TEST(ScanFormat, JsonIsLaidOutAsOneDumpOfTheWholeArray) {
     // Written one device at a time, the document keeps the layout scripts have read: that of
     // the whole array dumped at once, nested arrays and objects included.
-    ScannedDevice device = ScannedFromRecord(MakeScanRecord(kNas));
+    ScannedDevice device = ScannedFromRecord(MakeDeviceRecord(kNas));
     device.addresses.push_back("198.18.2.10");
     device.sources = {{SearchKind::kGroup, ""}, {SearchKind::kInterface, "198.18.0.1"}};
     device.interfaces = {"lan0", "lan1"};
-    ScannedDevice bare = ScannedFromRecord(MakeScanRecord(kLongNas));
+    ScannedDevice bare = ScannedFromRecord(MakeDeviceRecord(kLongNas));
     bare.addresses.clear();
     for (const std::vector<ScannedDevice>& devices :
          {std::vector{device}, std::vector{device, bare, device}}) {
@@ -240,7 +240,7 @@ TEST(ScanFormat, JsonOfTextsThatAreNoUtf8ReadsThemInTheCodePage) {
     // page (these bytes are the same characters in Latin-1 and in Windows' 1252), and the
     // document still parses.
     const DeviceRecord record =
-        MakeScanRecord({"\xff\xfe", "198.18.1.21", "a\xe5\xad", "\xed\xa0\xe9z", "KAVEM"});
+        MakeDeviceRecord({"\xff\xfe", "198.18.1.21", "a\xe5\xad", "\xed\xa0\xe9z", "KAVEM"});
     const nlohmann::json array = nlohmann::json::parse(FormatDeviceJson(Scanned({record})));
     EXPECT_EQ(array[0]["id"], "\u00ff\u00fe");
     EXPECT_EQ(array[0]["host"], "a\u00e5\u00ad");
@@ -249,16 +249,17 @@ TEST(ScanFormat, JsonOfTextsThatAreNoUtf8ReadsThemInTheCodePage) {
 
 TEST(ScanFormat, ChangeLineNamesTheChangeAndTheDevice) {
     // The product is "product=", as in the JSON: "type" there is the kind of message.
-    EXPECT_EQ(FormatChangeLine("removed", ScannedFromRecord(MakeScanRecord(kNas))),
+    EXPECT_EQ(FormatChangeLine("removed", ScannedFromRecord(MakeDeviceRecord(kNas))),
               "removed 198.18.1.10  host=nas1 product=P1 vendor=KAVEM id=A1");
     // Device texts that look like placeholders stay as they are.
-    EXPECT_EQ(FormatChangeLine("added", ScannedFromRecord(
-                                            MakeScanRecord({"%1", "198.18.1.3", "%2", "%3", "X"}))),
-              "added   198.18.1.3  host=%2 product=%3 vendor=X id=%1");
+    EXPECT_EQ(
+        FormatChangeLine(
+            "added", ScannedFromRecord(MakeDeviceRecord({"%1", "198.18.1.3", "%2", "%3", "X"}))),
+        "added   198.18.1.3  host=%2 product=%3 vendor=X id=%1");
 }
 
 TEST(ScanFormat, JsonTellsWhoHeardTheDeviceAndWhen) {
-    ScannedDevice device = ScannedFromRecord(MakeScanRecord(kNas));
+    ScannedDevice device = ScannedFromRecord(MakeDeviceRecord(kNas));
     device.addresses.push_back("198.18.2.10");
     device.sources = {{SearchKind::kGroup, ""}, {SearchKind::kInterface, "198.18.0.1"}};
     device.interfaces = {"lan0"};
@@ -293,7 +294,7 @@ TEST(ScanFormat, Rfc3339TimesInUtc) {
 TEST(ScanFormat, ChangeJsonIsOneObjectOnOneLine) {
     // A host name with a line break and a right-to-left override: still one line, no raw control.
     const DeviceRecord record =
-        MakeScanRecord({"A1", "198.18.1.10", "nas\n1\xe2\x80\xae", "P1", "KAVEM"});
+        MakeDeviceRecord({"A1", "198.18.1.10", "nas\n1\xe2\x80\xae", "P1", "KAVEM"});
     const ScanClock::time_point time(std::chrono::milliseconds(1'000));
     const std::string line = FormatChangeJson("removed", time, ScannedFromRecord(record, time));
     ASSERT_FALSE(line.empty());
@@ -308,7 +309,7 @@ TEST(ScanFormat, ChangeJsonIsOneObjectOnOneLine) {
 }
 
 TEST(ScanFormat, ByDeviceRowsListEveryAddress) {
-    ScannedDevice device = ScannedFromRecord(MakeScanRecord(kNas));
+    ScannedDevice device = ScannedFromRecord(MakeDeviceRecord(kNas));
     device.addresses = {"198.18.1.10", "198.18.2.10"};
     const std::vector<std::string> lines = Lines(FormatDeviceTable({device}));
     ASSERT_EQ(lines.size(), 2u);
