@@ -5,34 +5,18 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 
+#include "platform/system/PrivateFile.h"
+
 namespace {
 
 constexpr mode_t kPrivateFolderMode = 0700;
-constexpr mode_t kFileMode = 0644;
 
 QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
-}
-
-bool WriteAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += n;
-    }
-    return true;
 }
 
 }  // namespace
@@ -83,19 +67,6 @@ bool EnsurePrivateDirectory(const QString& path) {
 }
 
 bool ReplaceFileContents(const QString& path, const QByteArray& bytes) {
-    if (path.isEmpty()) {
-        return false;
-    }
-    QByteArray temporary = Native(path) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = WriteAll(fd, bytes) && ::fchmod(fd, kFileMode) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(temporary.constData(), Native(path).constData()) == 0) {
-        return true;
-    }
-    ::unlink(temporary.constData());
-    return false;
+    return !path.isEmpty() && WritePrivateFile(Native(path).toStdString(), bytes.toStdString(),
+                                               FileReaders::kEveryone);
 }

@@ -3,10 +3,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/PrivateFiles.h"
 #include "platform/system/FileOwner.h"
+#include "platform/system/PrivateFile.h"
 
 // A new folder takes the rights of the folder it is made in; below the user's profile
 // (%LOCALAPPDATA%) those are the user's own. What is checked here is who owns a folder and
@@ -51,12 +51,7 @@ bool EnsurePrivateDirectory(const QString& path) {
     return IsPlainDirectory(path) && HasTrustedOwner(Native(path).toStdString());
 }
 
-// QSaveFile writes a new file beside path and moves it over path: a link planted at that name
-// is replaced, never written through.
 bool ReplaceFileContents(const QString& path, const QByteArray& bytes) {
-    if (path.isEmpty()) {
-        return false;
-    }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return !path.isEmpty() && WritePrivateFile(Native(path).toStdString(), bytes.toStdString(),
+                                               FileReaders::kEveryone);
 }

@@ -25,10 +25,16 @@ enum class PrivateFileRead {
 PrivateFileRead ReadPrivateFile(const std::string& path, std::size_t maxBytes,
                                 std::string& contents);
 
-// Writes contents to a new file with mode 0600 beside path, flushes it and renames it over
-// path, so that whatever stood at path (a damaged file, a link) is replaced, never written
-// through. False when any step failed; path is then unchanged.
-bool WritePrivateFile(const std::string& path, const std::string& contents);
+// Who may read a file that WritePrivateFile writes: its user alone (mode 0600), or everyone as
+// well (0644: a working-folder file that the user's other programs open). On Windows a new
+// file takes the rights of its folder either way.
+enum class FileReaders { kUser, kEveryone };
+
+// Writes contents to a new file beside path, flushes it and renames it over path, so that
+// whatever stood at path (a damaged file, a link) is replaced, never written through. False
+// when any step failed (an empty path included); path is then unchanged.
+bool WritePrivateFile(const std::string& path, const std::string& contents,
+                      FileReaders readers = FileReaders::kUser);
 
 // An exclusive lock on the file at path (made with mode 0600 when missing, never through a
 // link), held while the object lives and waited for while another holds it, so that the

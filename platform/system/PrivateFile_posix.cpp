@@ -13,6 +13,7 @@ namespace {
 
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
+constexpr mode_t kEveryoneReadsMode = 0644;
 
 bool IsPrivateDirectory(const struct stat& info) {
     return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
@@ -119,13 +120,17 @@ PrivateFileRead ReadPrivateFile(const std::string& path, std::size_t maxBytes,
     return PrivateFileRead::kRead;
 }
 
-bool WritePrivateFile(const std::string& path, const std::string& contents) {
+bool WritePrivateFile(const std::string& path, const std::string& contents, FileReaders readers) {
+    if (path.empty()) {
+        return false;
+    }
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    const bool written = ::fchmod(fd, kFileMode) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
+    const mode_t mode = readers == FileReaders::kUser ? kFileMode : kEveryoneReadsMode;
+    const bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (written && closed && ::rename(temporary.c_str(), path.c_str()) == 0) {
         return true;

@@ -113,7 +113,10 @@ PrivateFileRead ReadPrivateFile(const std::string& path, std::size_t maxBytes,
     return PrivateFileRead::kRead;
 }
 
-bool WritePrivateFile(const std::string& path, const std::string& contents) {
+bool WritePrivateFile(const std::string& path, const std::string& contents, FileReaders) {
+    if (path.empty()) {
+        return false;
+    }
     const std::wstring target = ToWide(path);
     const std::wstring temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                    std::to_wstring(GetTickCount64());

@@ -78,6 +78,7 @@ TEST_F(PrivateFilesTest, TrustsOwnFoldersAndStickyOnes) {
 TEST_F(PrivateFilesTest, ReplacesFilesAndPlantedLinksWithoutFollowing) {
     EXPECT_TRUE(ReplaceFileContents(Path("new.bin"), "first"));
     EXPECT_EQ(Contents(Path("new.bin")), "first");
+    EXPECT_EQ(Mode(Path("new.bin")) & 07777, 0644u);  // the desktop's other programs read it
     EXPECT_TRUE(ReplaceFileContents(Path("new.bin"), "second, longer"));
     EXPECT_EQ(Contents(Path("new.bin")), "second, longer");
     EXPECT_TRUE(ReplaceFileContents(Path("empty.bin"), ""));
