@@ -135,6 +135,25 @@ TEST(SearchProblemFields, NameTheSearchAndTheFix) {
     EXPECT_TRUE(problems[2].fixCommand.empty());
 }
 
+// Port 1900 held by a program that does not share it: the group's announcements are not heard,
+// and the line says the search still goes out; the window leaves it out (announcementsOnly).
+TEST(SearchProblemFields, AnnouncementsNotHeardAreNoSearchOff) {
+    SearchStatus group = Ssdp();
+    group.listenError = Errno(std::errc::address_in_use);
+    group.holders = {{0, 1900, 0, 77, "holder"}};
+    group.searchPort = 40123;
+    const std::vector<SearchProblem> problems = ListSearchProblems(Status({Broadcast(), group}));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].announcementsOnly);
+    EXPECT_EQ(problems[0].cause, SearchProblemCause::kPortInUse);
+    EXPECT_EQ(problems[0].line,
+              "the announcements on the group 239.143.255.250 (UDP port 1900) are not heard: port "
+              "1900 is held by holder (process 77), which does not share it; see: ss -ulpn "
+              "'sport = :1900'; its search still goes out and finds the devices that answer");
+    EXPECT_TRUE(AnySearchSent(Status({group})));
+    EXPECT_TRUE(ListSearchProblems(Status({Ssdp()})).empty());
+}
+
 const std::string kNoPrivilege =
     "the broadcast search (UDP port 67) is off: binding port 67 needs a privilege that its "
     "helper does not have; grant it once with: sudo setcap cap_net_bind_service=ep "
