@@ -13,7 +13,7 @@ if(NOT LUMISCA_QT_WINDOWS_PREFIX)
 endif()
 if(NOT EXISTS "${LUMISCA_QT_WINDOWS_PREFIX}/.complete")
   message(FATAL_ERROR "No Qt for Windows in ${LUMISCA_QT_WINDOWS_PREFIX}: run scripts/qt-windows "
-                      "(about 35 CPU-minutes, once per machine)")
+                      "(about 32 CPU-minutes, once per machine)")
 endif()
 list(APPEND CMAKE_FIND_ROOT_PATH "${LUMISCA_QT_WINDOWS_PREFIX}")
 set(QT_HOST_PATH /usr CACHE PATH "The build machine's Qt, whose tools a cross build runs")

@@ -17,7 +17,7 @@ screenshots=$3
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 need_test_lan 3
 [ -x "$simulator" ] || { echo "$simulator is missing: build the release preset first" >&2; exit 1; }
-for tool in Xvfb xdotool xwininfo import; do
+for tool in Xvfb xdotool xwininfo import identify; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/deps test)" >&2; exit 1; }
 done
 
@@ -136,6 +136,9 @@ and len(d['rows']) == 3"
     check "$lang: the window is shown on the display" [ -n "$(window_id)" ]
     sleep 0.5
     shoot_window "$screenshots/window-windows-$lang.png"
+    # Painted: the skin's picture, texts and rows, not one flat colour.
+    check "$lang: the window is painted" \
+        [ "$(identify -format %k "$screenshots/window-windows-$lang.png" 2>/dev/null || echo 0)" -gt 200 ]
 done
 
 # The English copy is still running: drive it.
