@@ -3,9 +3,9 @@
 # debian_source_test.sh SOURCE_DIR BUILD_DIR VERSION: debian/ as a distribution uses it. Two
 # clean clones of the checkout's commit, in different folders, built at different times with
 # different umasks by dpkg-buildpackage -us -uc -b (the first with dh_auto_test, the second
-# with DEB_BUILD_OPTIONS=nocheck), give byte-identical packages; lintian --pedantic finds
-# nothing; hardening-check passes on every program; the package holds the files of the CPack
-# one. ccache, when there, serves the second build.
+# with the nocheck option and build profile, so without building the tests), give
+# byte-identical packages; lintian --pedantic finds nothing; hardening-check passes on every
+# program; the package holds the files of the CPack one.
 set -euo pipefail
 source_dir=$1 build=$2 version=$3
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
@@ -26,7 +26,7 @@ build_in() {
     command -v ccache >/dev/null && launcher=(CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$folder/lumisca")
     local started=$SECONDS
     if ! (cd "$folder/lumisca" && umask "$2" &&
-          env "${launcher[@]}" DEB_BUILD_OPTIONS="parallel=$(nproc) $3" \
+          env "${launcher[@]}" DEB_BUILD_OPTIONS="parallel=$(nproc) $3" DEB_BUILD_PROFILES="$3" \
               dpkg-buildpackage -us -uc -b) >"$folder/build.log" 2>&1; then
         tail -n 60 "$folder/build.log"
         fail "dpkg-buildpackage in $folder failed"
