@@ -10,6 +10,8 @@
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/asio/ip/udp.hpp>
 
+#include "platform/system/Ipv4Text.h"
+
 namespace {
 
 namespace ip = boost::asio::ip;
@@ -17,13 +19,11 @@ namespace ip = boost::asio::ip;
 constexpr std::size_t kMaxHostNameSize = 253;
 
 bool ReadAddress(const std::string& text, std::uint32_t& address) {
-    boost::system::error_code ec;
-    const ip::address_v4 parsed = ip::make_address_v4(text, ec);
-    // Only the canonical dotted form: the parser reads "1" or "0x7f.1" too on some systems.
-    if (ec || parsed.to_string() != text) {
+    const std::optional<std::uint32_t> parsed = ParseDottedQuad(text);
+    if (!parsed) {
         return false;
     }
-    address = parsed.to_uint();
+    address = *parsed;
     return true;
 }
 

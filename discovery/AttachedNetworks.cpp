@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "discovery/Ipv4Text.h"
-#include "platform/system/LocalAddressOrder.h"
+#include "platform/system/Ipv4Text.h"
 
 namespace {
 

@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <mutex>
 
-#include <boost/asio/ip/address_v4.hpp>
+#include "platform/system/Ipv4Text.h"
 
 namespace {
 
 bool WasAsked(const std::vector<std::uint32_t>& asked, std::string_view address) {
-    boost::system::error_code ec;
-    const auto parsed = boost::asio::ip::make_address_v4(address, ec);
-    return !ec && std::binary_search(asked.begin(), asked.end(), parsed.to_uint());
+    const std::optional<std::uint32_t> parsed = ParseDottedQuad(address);
+    return parsed && std::binary_search(asked.begin(), asked.end(), *parsed);
 }
 
 }  // namespace

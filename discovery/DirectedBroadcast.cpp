@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "discovery/SearchInterfaces.h"
-#include "platform/system/LocalAddressOrder.h"
+#include "platform/system/Ipv4Text.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "discovery/AttachedNetworks.h"
 #include "discovery/DeviceHandOver.h"
 #include "discovery/DeviceSightings.h"
-#include "discovery/Ipv4Text.h"
 #include "discovery/Log.h"
 #include "discovery/RememberedDevices.h"
 #include "discovery/SearchInterfaces.h"
 #include "discovery/UnicastAsking.h"
+#include "platform/system/Ipv4Text.h"
 #include "platform/system/LocalInterfaces.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "discovery/SearchDeviceMulticastThread.h"
 #include "discovery/SearchInterfaces.h"
 #include "discovery/SsdpProtocol.h"
-#include "platform/system/LocalAddressOrder.h"
+#include "platform/system/Ipv4Text.h"
 #include "platform/system/LocalInterfaces.h"
 
 namespace {
@@ -65,8 +65,8 @@ int CGroupSearchSocket::SendSearch(const unsigned char* /*pdhcp*/) {
         send(0);
     }
     for (const GroupInterface& i : interfaces) {
-        WriteLog("SendThread %d : Send Search Device Command Through %s %s  ", port,
-                 i.name.c_str(), DottedIPv4(i.address).c_str());
+        WriteLog("SendThread %d : Send Search Device Command Through %s %s  ", port, i.name.c_str(),
+                 DottedIPv4(i.address).c_str());
         send(i.address);
     }
     std::lock_guard lock(workerLock);

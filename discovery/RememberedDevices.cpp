@@ -6,10 +6,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include <boost/asio/ip/address_v4.hpp>
-
 #include "discovery/DeviceRecord.h"
-#include "discovery/Ipv4Text.h"
+#include "platform/system/Ipv4Text.h"
 #include "platform/system/PrivateFile.h"
 
 namespace {
@@ -81,10 +79,8 @@ bool ReadTime(std::string_view field, std::int64_t& time) {
 }
 
 bool ReadAddress(std::string_view field, std::string& address) {
-    boost::system::error_code ec;
-    const auto parsed = boost::asio::ip::make_address_v4(std::string(field), ec);
     address.assign(field);
-    return !ec && parsed.to_string() == address;
+    return ParseDottedQuad(field).has_value();
 }
 
 std::vector<std::string_view> SplitFields(std::string_view line) {

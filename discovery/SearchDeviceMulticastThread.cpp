@@ -9,7 +9,7 @@
 #include "discovery/SearchInterfaces.h"
 #include "discovery/SsdpMessageReader.h"
 #include "discovery/SsdpProtocol.h"
-#include "platform/system/LocalAddressOrder.h"
+#include "platform/system/Ipv4Text.h"
 #include "platform/system/LocalInterfaces.h"
 
 namespace {
@@ -145,9 +145,9 @@ void CSearchDeviceMulticastThread::SendSearchFromOwnSocket() {
     }
 }
 
-void CSearchDeviceMulticastThread::SendDatagramNow(const void* data, std::size_t size,
-                                                   const boost::asio::ip::udp::endpoint& destination,
-                                                   boost::system::error_code& ec) {
+void CSearchDeviceMulticastThread::SendDatagramNow(
+    const void* data, std::size_t size, const boost::asio::ip::udp::endpoint& destination,
+    boost::system::error_code& ec) {
     if (searchSocket) {
         searchSocket->SendDatagramNow(data, size, destination, ec);
     } else {

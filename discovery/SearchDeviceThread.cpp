@@ -12,7 +12,7 @@
 #include "discovery/Log.h"
 #include "discovery/ReceiveQueue.h"
 #include "discovery/SearchPorts.h"
-#include "platform/system/LocalAddressOrder.h"
+#include "platform/system/Ipv4Text.h"
 #include "platform/system/Port67Socket.h"
 
 // Threads and the socket
@@ -188,9 +188,13 @@ bool CSearchDeviceThread::OpenAndBind(const SocketSetUp& setUp, std::error_code&
         setUp.afterOpen();
     }
     Ipv4Endpoint local{setUp.bindAddress, 0};
-    if (setUp.bindToLocalAddress && !strIP.empty() && !ParseDottedIPv4(strIP, local.address)) {
-        ec = std::make_error_code(std::errc::invalid_argument);
-        return false;
+    if (setUp.bindToLocalAddress && !strIP.empty()) {
+        const std::optional<std::uint32_t> address = ParseDottedQuad(strIP);
+        if (!address) {
+            ec = std::make_error_code(std::errc::invalid_argument);
+            return false;
+        }
+        local.address = *address;
     }
     // Port 0 binds any free port: unless one is asked for, the log lines would then name the
     // wrong one.

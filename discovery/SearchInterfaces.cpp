@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include <boost/asio/ip/address_v4.hpp>
+#include "platform/system/Ipv4Text.h"
 
 namespace {
 
@@ -44,11 +44,11 @@ std::vector<std::string> SearchedAddresses(const std::vector<std::string>& addre
     const std::vector<LocalInterface> searched = SearchedInterfaces(interfaces);
     std::vector<std::string> kept;
     for (const std::string& address : addresses) {
-        boost::system::error_code ec;
-        const std::uint32_t value = boost::asio::ip::make_address_v4(address, ec).to_uint();
-        const bool held = std::any_of(searched.begin(), searched.end(),
-                                      [value](const LocalInterface& i) { return Holds(i, value); });
-        if (!ec && held) {
+        const std::optional<std::uint32_t> value = ParseDottedQuad(address);
+        const bool held =
+            value && std::any_of(searched.begin(), searched.end(),
+                                 [&](const LocalInterface& i) { return Holds(i, *value); });
+        if (held) {
             kept.push_back(address);
         }
     }

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "discovery/Ipv4Text.h"
 #include "discovery/SsdpProtocol.h"
+#include "platform/system/Ipv4Text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "discovery/Log.h"
 #include "discovery/SearchDeviceBroadcastThread.h"
 #include "discovery/SsdpProtocol.h"
-#include "platform/system/LocalAddressOrder.h"
+#include "platform/system/Ipv4Text.h"
 #include "platform/system/LocalInterfaces.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "platform/system/Ipv4Text.h"
+
 std::vector<std::string> OrderLocalAddresses(std::vector<InterfaceAddress> found) {
     const auto key = [](const InterfaceAddress& a) {
         return std::tie(a.interfaceIndex, a.address);
@@ -19,15 +21,4 @@ std::vector<std::string> OrderLocalAddresses(std::vector<InterfaceAddress> found
         }
     }
     return addresses;
-}
-
-std::string DottedIPv4(std::uint32_t address) {
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        text += std::to_string((address >> shift) & 0xFFu);
-        if (shift > 0) {
-            text += '.';
-        }
-    }
-    return text;
 }

@@ -16,6 +16,3 @@ struct InterfaceAddress {
 // By interface index, then by address, each address once (an address held by two interfaces
 // is one local address), as dotted text.
 std::vector<std::string> OrderLocalAddresses(std::vector<InterfaceAddress> found);
-
-// "198.18.0.1" for 0xC6120001.
-std::string DottedIPv4(std::uint32_t address);

@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 
-#include "platform/system/Sockets.h"
+#include "platform/system/Ipv4Text.h"
 
 namespace {
 
@@ -44,12 +45,12 @@ std::unordered_set<std::uint32_t> ParseArpTable(std::string_view table) {
             flags.remove_prefix(2);
         }
         unsigned value = 0;
-        std::uint32_t parsed = 0;
         const auto [rest, error] =
             std::from_chars(flags.data(), flags.data() + flags.size(), value, 16);
+        const std::optional<std::uint32_t> parsed = ParseDottedQuad(address);
         if (error == std::errc() && rest == flags.data() + flags.size() && flags.size() > 0 &&
-            (value & kComplete) != 0 && ParseDottedIPv4(std::string(address), parsed)) {
-            known.insert(parsed);
+            (value & kComplete) != 0 && parsed) {
+            known.insert(*parsed);
         }
     }
     return known;

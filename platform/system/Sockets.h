@@ -104,7 +104,3 @@ struct ReceiveBatch {
 // min(length, capacity) bytes followed by a zero byte.
 ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots,
                              int timeoutMs = -1);
-
-// "198.18.0.1" to its number (DottedIPv4 of LocalAddressOrder.h is the way back); false for
-// anything but four dotted decimal numbers.
-bool ParseDottedIPv4(const std::string& text, std::uint32_t& address);

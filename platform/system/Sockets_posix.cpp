@@ -101,8 +101,8 @@ bool SendSegmented(int fd, sockaddr_in& address, std::span<const std::span<const
 }
 
 // Datagrams one by one, many per call (sendmmsg); how many went out before the first failure.
-std::size_t SendEach(int fd, sockaddr_in& address, std::span<const std::span<const std::byte>> datagrams,
-                     std::error_code& ec) {
+std::size_t SendEach(int fd, sockaddr_in& address,
+                     std::span<const std::span<const std::byte>> datagrams, std::error_code& ec) {
     std::array<mmsghdr, kMaxBatch> headers{};
     std::array<iovec, kMaxBatch> pieces{};
     std::size_t done = 0;
@@ -292,9 +292,9 @@ ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots,
     int received = -1;
     do {
         // MSG_TRUNC: each length is the datagram's whole length, so one that did not fit shows.
-        received = ::recvmmsg(Fd(handle), headers.data(), static_cast<unsigned>(count),
-                              MSG_WAITFORONE | MSG_TRUNC | (timeoutMs == 0 ? MSG_DONTWAIT : 0),
-                              nullptr);
+        received =
+            ::recvmmsg(Fd(handle), headers.data(), static_cast<unsigned>(count),
+                       MSG_WAITFORONE | MSG_TRUNC | (timeoutMs == 0 ? MSG_DONTWAIT : 0), nullptr);
     } while (received < 0 && errno == EINTR);
     if (received < 0 && timeoutMs == 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         batch.timedOut = true;
@@ -320,13 +320,4 @@ ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots,
     }
     batch.shutDown = batch.shutDown || received == 0;
     return batch;
-}
-
-bool ParseDottedIPv4(const std::string& text, std::uint32_t& address) {
-    in_addr parsed{};
-    if (::inet_pton(AF_INET, text.c_str(), &parsed) != 1) {
-        return false;
-    }
-    address = ntohl(parsed.s_addr);
-    return true;
 }

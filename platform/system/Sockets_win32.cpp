@@ -425,12 +425,3 @@ ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots,
     }
     return batch;
 }
-
-bool ParseDottedIPv4(const std::string& text, std::uint32_t& address) {
-    in_addr parsed{};
-    if (::inet_pton(AF_INET, text.c_str(), &parsed) != 1) {
-        return false;
-    }
-    address = ntohl(parsed.s_addr);
-    return true;
-}

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "discovery/Ipv4Text.h"
 #include "discovery/SsdpMessageReader.h"
 #include "discovery/SsdpProtocol.h"
+#include "platform/system/Ipv4Text.h"
 #include "tests/fuzz/FuzzOptions.h"
 #include "tests/fuzz/RecordChecks.h"
 

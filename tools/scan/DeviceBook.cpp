@@ -7,7 +7,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include <boost/asio/ip/address_v4.hpp>
+#include "platform/system/Ipv4Text.h"
 
 namespace {
 
@@ -19,9 +19,7 @@ void AddOnce(std::vector<T>& list, const T& item) {
 }
 
 std::uint32_t AddressValue(const std::string& dotted) {
-    boost::system::error_code ec;
-    const auto address = boost::asio::ip::make_address_v4(dotted, ec);
-    return ec ? 0 : address.to_uint();
+    return ParseDottedQuad(dotted).value_or(0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "discovery/BroadcastProtocol.h"
+#include "platform/system/Ipv4Text.h"
 #include "platform/system/Sockets.h"
 #include "tools/simulator/DeviceMessages.h"
 #include "tools/simulator/Target.h"
@@ -66,27 +67,27 @@ Clock::time_point FloodStart(const SimulatorOptions& options) {
     }
     const std::chrono::system_clock::time_point wall{
         std::chrono::milliseconds(options.floodStartMs)};
-    return now + std::chrono::duration_cast<Clock::duration>(wall -
-                                                             std::chrono::system_clock::now());
+    return now +
+           std::chrono::duration_cast<Clock::duration>(wall - std::chrono::system_clock::now());
 }
 
 }  // namespace
 
 bool RunDatagramFlood(const SimulatorOptions& options, FloodResult& result, std::string& error) {
     boost::asio::ip::udp::endpoint target;
-    std::uint32_t local = 0;
     if (!ParseTarget(options.target, target)) {
         error = "bad --to " + options.target;
         return false;
     }
-    if (!ParseDottedIPv4(options.devices.front().address, local)) {
+    const std::optional<std::uint32_t> local = ParseDottedQuad(options.devices.front().address);
+    if (!local) {
         error = "bad device address " + options.devices.front().address;
         return false;
     }
     std::error_code ec;
     const SocketHandle socket = OpenUdpSocket(ec);
     if (!ec) {
-        ec = BindUdp(socket, {local, 0});
+        ec = BindUdp(socket, {*local, 0});
     }
     if (ec) {
         CloseUdpSocket(socket);

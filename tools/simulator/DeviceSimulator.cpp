@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include <boost/asio/ip/multicast.hpp>
 #include <boost/asio/post.hpp>
@@ -11,6 +12,7 @@
 #include "discovery/BroadcastProtocol.h"
 #include "discovery/SsdpProtocol.h"
 #include "platform/system/ControlSignals.h"
+#include "platform/system/Ipv4Text.h"
 #include "tools/simulator/Target.h"
 
 namespace asio = boost::asio;
@@ -53,12 +55,13 @@ bool OpenBound(ip::udp::socket& socket, const ip::udp::endpoint& local, bool bro
 }  // namespace
 
 bool CDeviceSimulator::OpenDevice(const SimulatedDevice& device, std::string& error) {
-    boost::system::error_code ec;
-    const ip::address_v4 address = ip::make_address_v4(device.address, ec);
-    if (ec) {
+    const std::optional<std::uint32_t> parsed = ParseDottedQuad(device.address);
+    if (!parsed) {
         error = "bad device address " + device.address;
         return false;
     }
+    const ip::address_v4 address(*parsed);
+    boost::system::error_code ec;
     DeviceSockets sockets{device, std::make_unique<Udp::socket>(io),
                           std::make_unique<Udp::socket>(io), std::make_unique<Udp::socket>(io)};
     if (!OpenBound(*sockets.broadcast, {address, kBroadcastDevicePort}, true, ec) ||
@@ -96,7 +99,7 @@ bool CDeviceSimulator::OpenListeners(std::string& error) {
             return false;
         }
         for (const DeviceSockets& sockets : devices) {
-            const ip::address_v4 address = ip::make_address_v4(sockets.device.address);
+            const ip::address_v4 address(ParseDottedQuad(sockets.device.address).value_or(0));
             searchListener->set_option(ip::multicast::join_group(group, address), ec);
             // Devices on one interface share the membership.
             if (ec && ec != asio::error::address_in_use) {
@@ -225,8 +228,7 @@ void CDeviceSimulator::AnswerSearch(const Udp::endpoint& sender, int device,
                                     const std::vector<std::string_view>& targets) {
     for (DeviceSockets* sockets : Answering(device)) {
         for (const std::string_view target : targets) {
-            SendLater(*sockets->ssdp, BuildSsdpReply(sockets->device, NextFault(), target),
-                      sender);
+            SendLater(*sockets->ssdp, BuildSsdpReply(sockets->device, NextFault(), target), sender);
         }
     }
 }
@@ -295,17 +297,16 @@ bool CDeviceSimulator::Cycle(std::string& error) {
         return false;
     }
     DeviceSockets& first = devices.front();
-    boost::system::error_code ec;
-    const ip::address_v4 named = ip::make_address_v4(
-        first.device.location.empty() ? first.device.address : first.device.location, ec);
-    if (ec) {
+    const std::optional<std::uint32_t> named = ParseDottedQuad(
+        first.device.location.empty() ? first.device.address : first.device.location);
+    if (!named) {
         error = "bad location " + first.device.location;
         return false;
     }
     for (int i = 0; i < options.cycles; ++i) {
         SimulatedDevice made = first.device;
         made.id += "-" + std::to_string(i);
-        made.location = ip::address_v4(named.to_uint() + static_cast<unsigned>(i)).to_string();
+        made.location = DottedIPv4(*named + static_cast<std::uint32_t>(i));
         // The good-bye without LOCATION, as UPnP devices send it.
         SendNow(*first.ssdp, BuildSsdpNotify(made, true, options.nts, NextFault()), to,
                 counters.announcementsSent);

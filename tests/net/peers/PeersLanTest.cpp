@@ -30,7 +30,7 @@
 #include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
 #include "discovery/SsdpProtocol.h"
-#include "platform/system/LocalAddressOrder.h"
+#include "platform/system/Ipv4Text.h"
 #include "platform/system/Sockets.h"
 #include "platform/system/UdpPortHolders.h"
 #include "tests/net/coordinator/NetTestSupport.h"
@@ -114,13 +114,13 @@ protected:
             simulators.push_back(std::make_unique<testlan::Simulator>(host, args));
             ASSERT_TRUE(simulators.back()->WaitReady());
         }
-        SetReplyObserver([this](const ReplySource& source, ReplyVerdict verdict,
-                                const DeviceRecord& record) {
-            if (source.kind == SearchKind::kGroup && IsAccepted(verdict)) {
-                std::lock_guard guard(lock);
-                heardByGroupSearch.insert(std::string(RecordText(record.szId)));
-            }
-        });
+        SetReplyObserver(
+            [this](const ReplySource& source, ReplyVerdict verdict, const DeviceRecord& record) {
+                if (source.kind == SearchKind::kGroup && IsAccepted(verdict)) {
+                    std::lock_guard guard(lock);
+                    heardByGroupSearch.insert(std::string(RecordText(record.szId)));
+                }
+            });
     }
 
     void TearDown() override { SetReplyObserver({}); }
@@ -134,10 +134,12 @@ protected:
             // Rescans the standard group now and then, which no simulated device answers: all
             // it could list are answers to someone else's search.
             program = std::make_unique<CPeerProgram>(
-                std::vector<std::string>{"gssdp-discover", "--interface", "lan0", "--timeout",
-                                         "30", "--rescan-interval", "1"},
+                std::vector<std::string>{"gssdp-discover", "--interface", "lan0", "--timeout", "30",
+                                         "--rescan-interval", "1"},
                 output);
-            EXPECT_TRUE(ParseDottedIPv4(testlan::ProgramAddress(), bound));
+            const std::optional<std::uint32_t> address = ParseDottedQuad(testlan::ProgramAddress());
+            EXPECT_TRUE(address);
+            bound = address.value_or(0);
         } else {
             program = std::make_unique<CPeerProgram>(
                 std::vector<std::string>{"minissdpd", "-d", "-i", "lan0", "-s",

@@ -238,29 +238,4 @@ TEST(SocketsTest, AFreePortIsBoundAndNamed) {
     CloseUdpSocket(handle);
 }
 
-TEST(SocketsTest, DottedAddressesOnly) {
-    struct Case {
-        const char* text;
-        bool ok;
-        std::uint32_t address;
-    };
-    const Case cases[] = {
-        {"198.18.0.1", true, 0xC6120001},
-        {"0.0.0.0", true, 0},
-        {"255.255.255.255", true, 0xFFFFFFFF},
-        {"1.2.3", false, 0},
-        {"256.1.1.1", false, 0},
-        {"a.b.c.d", false, 0},
-        {"", false, 0},
-        {"198.18.0.1 ", false, 0},
-    };
-    for (const Case& c : cases) {
-        std::uint32_t address = 0;
-        EXPECT_EQ(ParseDottedIPv4(c.text, address), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(address, c.address) << c.text;
-        }
-    }
-}
-
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "discovery/AttachedNetworks.h"
-#include "discovery/Ipv4Text.h"
+#include "platform/system/Ipv4Text.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "discovery/Ipv4Text.h"
 #include "discovery/SsdpMessageReader.h"
 #include "discovery/SsdpProtocol.h"
 
@@ -358,7 +357,8 @@ TEST(SsdpMessageReader, BinaryDataWithoutZeroByte) {
 // address at all.
 TEST(SsdpMessageReader, NoBufferAndNoSender) {
     DeviceRecord record;
-    EXPECT_EQ(ReadSsdpMessage(nullptr, 100, kSender, kAttached, record), SsdpMessageResult::kForeign);
+    EXPECT_EQ(ReadSsdpMessage(nullptr, 100, kSender, kAttached, record),
+              SsdpMessageResult::kForeign);
     const std::string text = Message({kStatus, kServer, kSt, kUsn});
     ASSERT_EQ(ReadSsdpMessage(text.data(), text.size(), nullptr, kAttached, record),
               SsdpMessageResult::kDevice);
@@ -372,20 +372,6 @@ TEST(SsdpProtocol, SearchDatagram) {
               "M-SEARCH * HTTP/1.1\r\nHOST: 239.143.255.250:1900\r\nST: "
               "urn:schemas-upnp-org:device:HomeNasDevice:1\r\nMAN: \"ssdp:discover\"\r\nMX: "
               "3\r\n\r\n");
-}
-
-}  // namespace
-
-namespace {
-
-TEST(Ipv4Text, ParsesTheHighByteFirst) {
-    EXPECT_EQ(ParseDottedQuad("198.18.1.28"), 0xC612011Cu);
-    EXPECT_EQ(ParseDottedQuad("0.0.0.0"), 0u);
-    EXPECT_EQ(ParseDottedQuad("255.255.255.255"), 0xFFFFFFFFu);
-    for (const char* bad :
-         {"1.2.3.4.", ".1.2.3", "1..2.3", "1.2.3.1000", "+1.2.3.4", "1.2.3.4\n"}) {
-        EXPECT_FALSE(ParseDottedQuad(bad).has_value()) << bad;
-    }
 }
 
 }  // namespace

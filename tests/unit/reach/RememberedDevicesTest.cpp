@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "discovery/Ipv4Text.h"
 #include "discovery/RememberedDevices.h"
+#include "platform/system/Ipv4Text.h"
 #include "platform/system/PrivateFile.h"
 
 namespace {

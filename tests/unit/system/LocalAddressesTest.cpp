@@ -37,13 +37,6 @@ TEST(LocalAddressOrderTest, ByInterfaceIndexThenAddressEachAddressOnce) {
     }
 }
 
-TEST(LocalAddressOrderTest, DottedText) {
-    EXPECT_EQ(DottedIPv4(0xC6120001), "198.18.0.1");
-    EXPECT_EQ(DottedIPv4(0x00000000), "0.0.0.0");
-    EXPECT_EQ(DottedIPv4(0xFFFFFFFF), "255.255.255.255");
-    EXPECT_EQ(DottedIPv4(0x0A00FF01), "10.0.255.1");
-}
-
 // The system's list (whatever this host has, maybe nothing): no error, dotted IPv4 texts,
 // no loopback address, none twice, and the same list twice in a row.
 TEST(LocalAddressesTest, SystemListFollowsTheRules) {

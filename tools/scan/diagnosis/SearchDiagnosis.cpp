@@ -3,10 +3,8 @@
 
 #include <algorithm>
 
-#include <boost/asio/ip/address_v4.hpp>
-
 #include "discovery/SearchInterfaces.h"
-#include "platform/system/LocalAddressOrder.h"
+#include "platform/system/Ipv4Text.h"
 #include "tools/scan/diagnosis/DiagnosisText.h"
 
 namespace {
@@ -31,9 +29,7 @@ std::string InterfaceOf(const std::vector<LocalInterface>& interfaces, std::uint
 }
 
 std::uint32_t Parse(std::string_view text) {
-    boost::system::error_code ec;
-    const auto parsed = boost::asio::ip::make_address_v4(std::string(text), ec);
-    return ec ? 0 : parsed.to_uint();
+    return ParseDottedQuad(text).value_or(0);
 }
 
 bool Holds(const LocalInterface& i, std::uint32_t address) {

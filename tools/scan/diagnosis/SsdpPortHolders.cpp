@@ -3,7 +3,7 @@
 
 #include "discovery/SearchStatus.h"
 #include "discovery/SsdpProtocol.h"
-#include "platform/system/LocalAddressOrder.h"
+#include "platform/system/Ipv4Text.h"
 
 namespace {
 
@@ -16,8 +16,7 @@ bool IsMulticast(std::uint32_t address) {
 HostCheck CheckSsdpPortHolders(const std::vector<UdpPortHolder>& holders, int thisProcess) {
     std::string others;
     for (const UdpPortHolder& holder : holders) {
-        if (holder.port != kSsdpPort || holder.pid == thisProcess ||
-            IsMulticast(holder.address)) {
+        if (holder.port != kSsdpPort || holder.pid == thisProcess || IsMulticast(holder.address)) {
             continue;
         }
         others += (others.empty() ? "" : "; ") + HolderText(holder) + " on " +

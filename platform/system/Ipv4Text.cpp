@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "discovery/Ipv4Text.h"
+#include "platform/system/Ipv4Text.h"
 
 namespace {
 
@@ -40,6 +40,17 @@ std::optional<std::uint32_t> ParseDottedQuad(std::string_view text) {
         return std::nullopt;
     }
     return address;
+}
+
+std::string DottedIPv4(std::uint32_t address) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        text += std::to_string((address >> shift) & 0xFFu);
+        if (shift > 0) {
+            text += '.';
+        }
+    }
+    return text;
 }
 
 bool IsDeviceAddressText(std::string_view text) {
