@@ -35,3 +35,8 @@ LocalInterfaceList ListLocalInterfaces();
 // The local address the system would send from to destination (host byte order), asking the
 // routing table without sending anything; 0 when there is no route.
 std::uint32_t RouteSourceAddress(std::uint32_t destination);
+
+// The kernel's reverse-path filter of the interface named ("all": the system-wide one): 0 off,
+// 1 strict, 2 loose. 0 where the system has none (Windows), and for a name that is no plain
+// interface name or whose value cannot be read.
+int ReversePathFilter(const std::string& name);

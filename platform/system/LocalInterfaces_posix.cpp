@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+
+#include "platform/system/CommandOutput.h"
 
 namespace {
 
@@ -85,4 +88,14 @@ std::uint32_t RouteSourceAddress(std::uint32_t destination) {
     }
     ::close(handle);
     return source;
+}
+
+int ReversePathFilter(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        return 0;
+    }
+    const std::string text = ReadSystemText("/proc/sys/net/ipv4/conf/" + name + "/rp_filter");
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }

@@ -90,3 +90,7 @@ std::uint32_t RouteSourceAddress(std::uint32_t destination) {
     }
     return 0;
 }
+
+int ReversePathFilter(const std::string&) {
+    return 0;  // Windows filters no reverse path
+}

@@ -6,13 +6,11 @@
 
 #include "discovery/SsdpProtocol.h"
 #include "platform/system/CommandOutput.h"
-#include "platform/system/LocalAddressOrder.h"
+#include "platform/system/Ipv4Text.h"
 #include "tools/scan/diagnosis/DiagnosisText.h"
 #include "tools/scan/diagnosis/IptablesRules.h"
 #include "tools/scan/diagnosis/NftRules.h"
 #include "tools/scan/diagnosis/SsdpPortHolders.h"
-
-#include <boost/asio/ip/address_v4.hpp>
 
 namespace {
 
@@ -242,26 +240,20 @@ void CheckAddresses(const HostFacts& facts, std::vector<HostCheck>& checks) {
     }
 }
 
-int ReadRpFilter(const std::string& name) {
-    const std::string text = ReadSystemText("/proc/sys/net/ipv4/conf/" + name + "/rp_filter");
-    return text.empty() ? 0 : std::atoi(text.c_str());
-}
-
 }  // namespace
 
 HostFacts GatherHostFacts() {
     HostFacts facts;
     facts.interfaces = ListLocalInterfaces().interfaces;
     facts.limitedBroadcastSource = RouteSourceAddress(kLimitedBroadcast);
-    facts.groupSource =
-        RouteSourceAddress(boost::asio::ip::make_address_v4(kSsdpGroupAddress).to_uint());
+    facts.groupSource = RouteSourceAddress(ParseDottedQuad(kSsdpGroupAddress).value_or(0));
     facts.nftRead = RunForOutput({"nft", "-j", "list", "ruleset"}, facts.nftText) == 0;
     if (!facts.nftRead) {
         facts.iptablesRead = RunForOutput({"iptables-save"}, facts.iptablesText) == 0;
     }
-    facts.rpFilterAll = ReadRpFilter("all");
+    facts.rpFilterAll = ReversePathFilter("all");
     for (const LocalInterface& i : facts.interfaces) {
-        facts.rpFilter[i.name] = ReadRpFilter(i.name);
+        facts.rpFilter[i.name] = ReversePathFilter(i.name);
     }
     facts.ssdpPortHolders = ListUdpPortHolders(kSsdpPort);
     facts.thisProcess = ThisProcessId();
