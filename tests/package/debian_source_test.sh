@@ -22,8 +22,10 @@ build_in() {
     local folder=$1
     mkdir -p "$folder"
     git clone -q --no-hardlinks "$source_dir" "$folder/lumisca"
-    local launcher=()
-    command -v ccache >/dev/null && launcher=(CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$folder/lumisca")
+    # A cache of this test's own, folder-blind (dpkg-buildflags map the source folder out of
+    # what the compiler writes), so that the second build compiles only what differs.
+    local launcher=(CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_DIR="$work/ccache"
+                    CCACHE_BASEDIR="$folder/lumisca" CCACHE_NOHASHDIR=1)
     local started=$SECONDS
     if ! (cd "$folder/lumisca" && umask "$2" &&
           env "${launcher[@]}" DEB_BUILD_OPTIONS="parallel=$(nproc) $3" DEB_BUILD_PROFILES="$3" \
