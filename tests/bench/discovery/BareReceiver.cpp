@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "discovery/BroadcastProtocol.h"
-#include "tests/net/TestLan.h"
+#include "tests/bench/discovery/BurstArguments.h"
 
 namespace {
 
@@ -36,16 +36,12 @@ double Ms(Clock::duration d) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s EXPECTED_DEVICES TIMEOUT_MS\n", argv[0]);
-        return 2;
+    BurstArguments arguments;
+    if (const int status = ReadBurstArguments(argc, argv, "discovery_bare_receiver", arguments)) {
+        return status;
     }
-    if (const std::string why = testlan::WhyNotInTestLan(); !why.empty()) {
-        std::fprintf(stderr, "discovery_bare_receiver: %s\n", why.c_str());
-        return 1;
-    }
-    const std::size_t expected = std::strtoul(argv[1], nullptr, 10);
-    const auto timeout = std::chrono::milliseconds(std::strtol(argv[2], nullptr, 10));
+    const std::size_t expected = arguments.expected;
+    const auto timeout = arguments.timeout;
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);

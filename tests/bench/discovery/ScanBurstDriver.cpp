@@ -13,7 +13,7 @@
 #include "discovery/DeviceHandOver.h"
 #include "discovery/DeviceRegistry.h"
 #include "discovery/SearchCoordinator.h"
-#include "tests/net/TestLan.h"
+#include "tests/bench/discovery/BurstArguments.h"
 
 namespace {
 
@@ -38,17 +38,12 @@ double MillisecondsSince(Clock::time_point start, Clock::rep ticks) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s EXPECTED_DEVICES TIMEOUT_MS\n", argv[0]);
-        return 2;
+    BurstArguments arguments;
+    if (const int status = ReadBurstArguments(argc, argv, "discovery_scan_burst", arguments)) {
+        return status;
     }
-    // It broadcasts and multicasts: only ever inside a test LAN's program host.
-    if (const std::string why = testlan::WhyNotInTestLan(); !why.empty()) {
-        std::fprintf(stderr, "discovery_scan_burst: %s\n", why.c_str());
-        return 1;
-    }
-    const std::size_t expected = std::strtoul(argv[1], nullptr, 10);
-    const auto timeout = std::chrono::milliseconds(std::strtol(argv[2], nullptr, 10));
+    const std::size_t expected = arguments.expected;
+    const auto timeout = arguments.timeout;
     constexpr auto kQuiet = std::chrono::milliseconds(300);
 
     CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
