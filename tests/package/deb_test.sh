@@ -6,6 +6,7 @@
 # capability for port 67 to the helper alone, and every file lies below /usr.
 set -euo pipefail
 build=$1 version=$2
+# shellcheck source=SCRIPTDIR/../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 make_work_dir deb
 
@@ -35,9 +36,10 @@ dpkg-deb -x "$deb" "$work/files"
 # postinst grants the helper, and only the helper, which carries no run path and links no Qt
 # (a user could otherwise choose code that runs with the privilege); both programs ask it.
 helper=/usr/libexec/lumisca/lumisca-port67
-[ "$(grep -v '^#' "$work/control/postinst" | grep -c 'setcap')" = 1 ] &&
+# shellcheck disable=SC2016 # postinst's own text, "$helper" and all
+{ [ "$(grep -v '^#' "$work/control/postinst" | grep -c 'setcap')" = 1 ] &&
     grep -q '^helper='"$helper"'$' "$work/control/postinst" &&
-    grep -q 'setcap cap_net_bind_service+ep "$helper"' "$work/control/postinst" ||
+    grep -q 'setcap cap_net_bind_service+ep "$helper"' "$work/control/postinst"; } ||
     fail "postinst does not grant the helper alone"
 [ -x "$work/files$helper" ] || fail "no helper at $helper"
 dynamic=$(readelf -d "$work/files$helper")

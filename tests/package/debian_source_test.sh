@@ -8,6 +8,7 @@
 # program; the package holds the files of the CPack one.
 set -euo pipefail
 source_dir=$1 build=$2 version=$3
+# shellcheck source=SCRIPTDIR/../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 make_work_dir debian-source
 chmod 0755 "$work"
@@ -40,7 +41,7 @@ build_in "$work/first" 0022 "" || exit 1
 sleep 2  # another second of the clock for everything the second build writes
 build_in "$work/second/in/another/folder" 0002 nocheck || exit 1
 
-grep -qE "^[0-9]+% tests passed" "$work/first/build.log" && grep -q "ctest .*-L 'unit|gui'" "$work/first/build.log" ||
+{ grep -qE "^[0-9]+% tests passed" "$work/first/build.log" && grep -q "ctest .*-L 'unit|gui'" "$work/first/build.log"; } ||
     fail "the first build did not run the tests that need no root"
 grep -qE "tests passed" "$work/second/in/another/folder/build.log" &&
     fail "the second build ran the tests despite nocheck"

@@ -7,6 +7,7 @@
 set -euo pipefail
 build=$1 id=$2 version=$3
 PATH="$PATH:/usr/sbin:/sbin"
+# shellcheck source=SCRIPTDIR/../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 make_work_dir installed-files
 
@@ -127,7 +128,7 @@ grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo: no screensh
 grep -c '^Categories=[A-Za-z]*;$' "$desktop" >/dev/null || fail "desktop entry: not one main category"
 for language in zh_CN zh_TW ja; do
     for key in Name GenericName Comment; do
-        grep -q "^$key\[$language\]=." "$desktop" || fail "desktop entry: no $key[$language]"
+        grep -q "^${key}\[$language\]=." "$desktop" || fail "desktop entry: no ${key}[$language]"
     done
 done
 
@@ -138,7 +139,7 @@ for size in 16 32 48 64 128; do
         fail "icon $size: $(identify "$icon" 2>&1)"
 done
 svg="$root/share/icons/hicolor/scalable/apps/$id.svg"
-xmllint --noout "$svg" && grep -q '<svg .*viewBox="0 0 128 128"' <(tr '\n' ' ' <"$svg") ||
+{ xmllint --noout "$svg" && grep -q '<svg .*viewBox="0 0 128 128"' <(tr '\n' ' ' <"$svg"); } ||
     fail "scalable icon: not an SVG image with its view box"
 
 [ -s "$root/share/doc/lumisca/copyright" ] || fail "no copyright file"

@@ -6,6 +6,7 @@
 #   no_display_test.sh PROGRAM
 set -euo pipefail
 program=$(readlink -f "$1")
+# shellcheck source=SCRIPTDIR/../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 make_work_dir no-display
 chmod 0755 "$work"

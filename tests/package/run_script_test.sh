@@ -9,14 +9,16 @@
 # helper root installs stays there.
 set -euo pipefail
 source_dir=$1 built_helper=$2 toolkit_program=$3
+# shellcheck source=SCRIPTDIR/../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 make_work_dir run-script
 chmod 0755 "$work"
 nobody=65534
 
 # A fresh checkout copy with its stand-ins; the calls log is $work/calls.
+# shellcheck disable=SC2016 # the stand-ins' own variables, written out as they are
 fresh_tree() {
-    rm -rf "$work/tree" "$work/bin" "$work/sudo-ok" "$work/sudo-refuses"
+    rm -rf "${work:?}"/{tree,bin,sudo-ok,sudo-refuses}
     mkdir -p "$work/tree/scripts" "$work/tree/tests/net" "$work/tree/packaging" "$work/bin" \
         "$work/sudo-ok" "$work/sudo-refuses" "$work/home"
     cp "$source_dir/scripts/run" "$work/tree/scripts/run"
@@ -70,11 +72,12 @@ as() {
     local run=(env -i PATH="$extra$work/bin:/usr/bin:/bin" DISPLAY="$display"
                CALLS="$work/calls" HOME="$work/home" HELPER_SOURCE="$helper_source"
                SUDO_REQUEST="$work/sudo-request" "$work/tree/scripts/run" "$@")
-    [ "$user" = nobody ] && run=(setpriv --reuid=$nobody --regid=$nobody --clear-groups "${run[@]}")
+    [ "$user" = nobody ] && run=(setpriv "--reuid=$nobody" "--regid=$nobody" --clear-groups "${run[@]}")
     status=0
     rm -f "$work/installed"
     : >"$work/sudo-request"
     chmod 0666 "$work/sudo-request"
+    # shellcheck disable=SC2016 # the inner shell's own arguments
     unshare --mount --propagation private -- bash -c '
         mount -t tmpfs -o mode=0755 lumisca-test /usr/local
         eval "${PREPARE:-}"

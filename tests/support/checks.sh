@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by the shell tests and benchmarks.
 # `check DESCRIPTION COMMAND...` runs the command, prints ok or FAILED and counts the failures;
 # `fail MESSAGE` counts one that a test found its own way; a test ends with [ "$failures" -eq 0 ].
@@ -11,14 +12,16 @@ check() { # DESCRIPTION COMMAND...
     if "${@:2}"; then echo "ok: $1"; else fail "$1"; fi
 }
 
-# need_test_lan [K]: ends the test unless it runs in the program host of a test LAN (testlan
-# run); with K, device host 1 must have K addresses, which are then in $dev.
+# need_test_lan: ends the test unless it runs in the program host of a test LAN (testlan run).
 need_test_lan() {
     [ -n "${TESTLAN_NAME:-}" ] || { echo "run me with testlan run" >&2; exit 1; }
-    if [ $# -gt 0 ]; then
-        read -r -a dev <<<"$TESTLAN_DEVICE_ADDRS_1"
-        [ ${#dev[@]} -eq "$1" ] || { echo "needs --device-addrs $1" >&2; exit 1; }
-    fi
+}
+# need_device_addrs K: need_test_lan, and device host 1 must have K addresses, which are then
+# in $dev.
+need_device_addrs() {
+    need_test_lan
+    read -r -a dev <<<"$TESTLAN_DEVICE_ADDRS_1"
+    [ ${#dev[@]} -eq "$1" ] || { echo "needs --device-addrs $1" >&2; exit 1; }
 }
 
 # make_work_dir NAME [COMMAND...]: a fresh folder $work (/tmp/lumisca-NAME-XXXXXX). On every
@@ -52,6 +55,7 @@ stop_processes() {
 start_simulator() {
     local host=$1 ready=$2
     rm -f "$ready"
+    # shellcheck disable=SC2154 # $simulator is the caller's, as said above
     "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" "$host" -- "$simulator" "${@:3}" --ready "$ready" \
         >"$ready.out" 2>&1 &
     pids+=($!)
@@ -62,6 +66,7 @@ start_simulator() {
 simulator_up() {
     start_simulator "$@"
     wait_ready "$2"
+    # shellcheck disable=SC2034 # for the caller
     simulator_pid=${pids[-1]}
 }
 

@@ -9,6 +9,7 @@ set -euo pipefail
 
 setup=$1
 program=$2
+# shellcheck source=SCRIPTDIR/../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 end_wineserver() { "$WINESERVER" -k >/dev/null 2>&1 || true; }

@@ -11,6 +11,7 @@ set -euo pipefail
 windows_scanner=$1
 linux_scanner=$2
 simulator=$3
+# shellcheck source=SCRIPTDIR/../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 need_test_lan
 for tool in "$linux_scanner" "$simulator"; do
@@ -19,7 +20,7 @@ done
 read -r -a program <<<"$TESTLAN_PROGRAM_ADDRS"
 read -r -a dev1 <<<"$TESTLAN_DEVICE_ADDRS_1"
 read -r -a dev2 <<<"$TESTLAN_DEVICE_ADDRS_2"
-[ ${#program[@]} -eq 2 ] && [ ${#dev1[@]} -eq 3 ] && [ ${#dev2[@]} -eq 3 ] ||
+((${#program[@]} == 2 && ${#dev1[@]} == 3 && ${#dev2[@]} == 3)) ||
     { echo "needs --program-addrs 2 --devices 2 --device-addrs 3" >&2; exit 1; }
 
 export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=

@@ -14,8 +14,9 @@ set -euo pipefail
 program=$1
 simulator=$2
 screenshots=$3
+# shellcheck source=SCRIPTDIR/../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
-need_test_lan 3
+need_device_addrs 3
 [ -x "$simulator" ] || { echo "$simulator is missing: build the release preset first" >&2; exit 1; }
 for tool in Xvfb xdotool xwininfo import identify; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/deps test)" >&2; exit 1; }
@@ -31,7 +32,8 @@ exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
+display=$(cat "$work/display")
+export DISPLAY=":$display"
 
 # The stand-ins. Log In: Wine hands an http address to winebrowser, which starts xdg-open
 # from PATH. My Storage: the share's folder is there (Wine's UNC paths are the prefix's

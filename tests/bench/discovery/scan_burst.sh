@@ -17,6 +17,7 @@
 # its own (tests/net/testlan), removed on every exit path.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$here/../../support/checks.sh"
 build=$here/../../../build/release
 runs=1
@@ -92,18 +93,18 @@ measure() { # MODE N
 
 missed=0
 run_size() { # N
-    local n=$1 hosts k i j left addresses run mode found last
+    local n=$1 hosts k i j left list addresses run mode found last
     k=$((n < per_host ? n : per_host))
     hosts=$(((n + k - 1) / k))
     "$TESTLAN_SCRIPT" up "$TESTLAN_NAME" --program-addrs 1 --devices "$hosts" --device-addrs "$k"
     left=$n
     for ((i = 1; i <= hosts; i++)); do
-        addresses=$("$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" "dev$i" -- \
-                    printenv "TESTLAN_DEVICE_ADDRS_$i")
+        list=$("$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" "dev$i" -- printenv "TESTLAN_DEVICE_ADDRS_$i")
+        read -r -a addresses <<<"$list"
         : >"$work/devices$i"
         j=0
-        for a in $addresses; do
-            [ $left -gt 0 ] || break
+        for a in "${addresses[@]}"; do
+            [ "$left" -gt 0 ] || break
             echo "address=$a id=burst-$i-$j host=nas-$i-$j vendor=KAVEM" >>"$work/devices$i"
             j=$((j + 1)) left=$((left - 1))
         done

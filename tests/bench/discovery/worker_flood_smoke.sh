@@ -7,6 +7,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$here/../../support/checks.sh"
 
 refuses() { # WHY ARGS...: worker_flood.sh ARGS ends with a failure that says WHY

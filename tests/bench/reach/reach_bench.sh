@@ -33,6 +33,7 @@ if [ -z "${TESTLAN_NAME:-}" ]; then
         "$0" "$@" --networks
 fi
 
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$here/../../support/checks.sh"
 make_work_dir reach-bench
 

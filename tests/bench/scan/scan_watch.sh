@@ -17,6 +17,7 @@
 # measured, 3 when a goal is missed at the full size (100 devices, a crowd of 4000 or more). Runs inside a test LAN of its own (tests/net/testlan), removed on every exit path.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$here/../../support/checks.sh"
 build=$here/../../../build/release
 runs=5
@@ -46,7 +47,7 @@ per_host=50          # addresses of a device host
 spread_hosts=5       # the watch and quiet devices: spread over this many hosts
 hosts=$(((crowd + per_host - 1) / per_host))
 [ $hosts -ge $spread_hosts ] || hosts=$spread_hosts
-[ $((devices % spread_hosts)) -eq 0 ] && [ $((devices / spread_hosts)) -le $per_host ] ||
+((devices % spread_hosts == 0 && devices / spread_hosts <= per_host)) ||
     { echo "--devices must be a multiple of $spread_hosts, at most $((spread_hosts * per_host))" >&2; exit 2; }
 # This script's own test LAN, in the variables that testlan run sets for a test inside one
 # (start_simulator uses them).
@@ -90,7 +91,7 @@ first_query_us() { # H
     local h=$1 i ns first=0
     for ((i = 1; i <= h; i++)); do
         ns=$(sed -n 's/^first_query_ns=//p' "$work/counters$i")
-        [ -n "$ns" ] && [ "$ns" -gt 0 ] || continue
+        [[ -n $ns && $ns -gt 0 ]] || continue
         if [ $first -eq 0 ] || [ $((ns / 1000)) -lt $first ]; then first=$((ns / 1000)); fi
     done
     [ $first -gt 0 ] || { echo "no simulator saw a query" >&2; exit 1; }
@@ -101,10 +102,10 @@ first_query_us() { # H
 line_times() { # FILE PATTERN N
     local query first last
     query=$(sed -n 's/^query //p' "$1")
-    [ -n "$query" ] && [ "$query" -gt 0 ] || { echo "no query seen in $1" >&2; exit 1; }
+    [[ -n $query && $query -gt 0 ]] || { echo "no query seen in $1" >&2; exit 1; }
     first=$(grep -- "$2" "$1" | sed -n '1s/ .*//p')
     last=$(grep -- "$2" "$1" | sed -n "${3}s/ .*//p")
-    [ -n "$first" ] && [ -n "$last" ] || { echo "fewer than $3 device lines in $1" >&2; exit 1; }
+    [[ -n $first && -n $last ]] || { echo "fewer than $3 device lines in $1" >&2; exit 1; }
     echo "$(ms "$(((first - query) / 1000))") $(ms "$(((last - query) / 1000))")"
 }
 
@@ -135,6 +136,7 @@ for ((run = 1; run <= runs; run++)); do
     read -r peer_first peer_all < <(line_times "$work/peer" available "$devices")
     # quiet: answers spread over 100 ms
     start_simulators $spread_hosts $per_spread $((100 / (spread_hosts - 1)))
+    # shellcheck disable=SC2016 # the inner shell's own variables
     ended=$(program bash -c '"$1" --quiet-ms 200 --timeout 10 >/dev/null 2>&1; t=$EPOCHREALTIME; echo "${t/./}"' _ "$scanner")
     stop_processes
     quiet_ms=$(ms $((ended - $(first_query_us $spread_hosts))))

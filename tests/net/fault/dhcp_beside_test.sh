@@ -11,10 +11,13 @@
 set -euo pipefail
 
 scanner=$1 simulator=$2
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 need_test_lan
-command -v dnsmasq >/dev/null && command -v dhcpd >/dev/null ||
-    { echo "dnsmasq (dnsmasq-base) and dhcpd (isc-dhcp-server) are needed" >&2; exit 1; }
+if ! command -v dnsmasq >/dev/null || ! command -v dhcpd >/dev/null; then
+    echo "dnsmasq (dnsmasq-base) and dhcpd (isc-dhcp-server) are needed" >&2
+    exit 1
+fi
 device=${TESTLAN_DEVICE_ADDRS_1%% *}
 program=${TESTLAN_PROGRAM_ADDRS%% *}
 unset LUMISCA_LOG
@@ -32,12 +35,14 @@ holds_67() { # PROGRAM: its socket is on port 67
 # start_server KIND: in the background, its pid last in $pids; true once it holds port 67,
 # false when it ended instead.
 start_server() {
+    local options
+    read -r -a options <<<"${1#dnsmasq}"
     case $1 in
         dhcpd) : >"$work/dhcpd.leases"
                exec dhcpd -f -4 -q -cf "$work/dhcpd.conf" -lf "$work/dhcpd.leases" \
                    -pf "$work/dhcpd.pid" lan0 ;;
         dnsmasq*) exec dnsmasq --no-daemon --port=0 --conf-file=/dev/null --interface=lan0 \
-                      ${1#dnsmasq} --dhcp-range=198.18.200.10,198.18.200.50,255.255.0.0,1h \
+                      "${options[@]}" --dhcp-range=198.18.200.10,198.18.200.50,255.255.0.0,1h \
                       --dhcp-leasefile="$work/dnsmasq.leases" --pid-file="$work/dnsmasq.pid" ;;
     esac >"$work/server.log" 2>&1 &
     pids+=($!)
@@ -111,13 +116,14 @@ heard() { # CASE ID
 one_case() {
     local case="$1-$3" server=$2 order=$3 expect=$4 name
     name=${server%% *}
-    local server_up=0 scanner_up=0
+    # Whether the server got the port is checked below, case by case.
+    local scanner_up=0
     if [ "$order" = server-first ]; then
-        start_server "$server" && server_up=1
+        start_server "$server" || true
         start_scanner "$case" && scanner_up=1
     else
         start_scanner "$case" && scanner_up=1
-        start_server "$server" && server_up=1
+        start_server "$server" || true
     fi
     check "$case: the scanner runs" [ "$scanner_up" -eq 1 ]
     cases=$((cases + 1))

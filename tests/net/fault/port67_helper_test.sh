@@ -11,8 +11,9 @@
 set -euo pipefail
 
 scanner=$1 simulator=$2 helper=$3 installed=$4
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
-need_test_lan 2
+need_device_addrs 2
 unset LUMISCA_LOG
 
 make_work_dir port67-helper
@@ -28,6 +29,7 @@ install -d -o 65534 -g 65534 -m 0700 "$work/home"
 # $work/CASE.json and .err, its log in $work/home/CASE.log.
 scan_as_nobody() {
     local status=0
+    # shellcheck disable=SC2016 # the inner shell's own arguments
     unshare --mount --propagation private -- bash -c '
         set -e
         mount -t tmpfs -o mode=0755 lumisca-test /usr/local

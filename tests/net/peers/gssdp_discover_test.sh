@@ -8,6 +8,7 @@
 set -euo pipefail
 
 simulator=$1
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 need_test_lan
 command -v gssdp-discover >/dev/null || { echo "gssdp-discover (gupnp-tools) is missing" >&2; exit 1; }

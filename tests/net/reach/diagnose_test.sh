@@ -11,6 +11,7 @@ set -euo pipefail
 
 scanner=$1
 simulator=$2
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 need_test_lan
 command -v nft >/dev/null || { echo "nftables (nft) is missing" >&2; exit 1; }

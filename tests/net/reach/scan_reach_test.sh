@@ -9,8 +9,9 @@ set -euo pipefail
 
 scanner=$1
 simulator=$2
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
-need_test_lan 3
+need_device_addrs 3
 make_work_dir reach-net
 
 listed() { # FILE: the listed addresses, sorted, on one line

@@ -10,8 +10,9 @@ set -euo pipefail
 
 scanner=$1
 simulator=$2
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
-need_test_lan 2
+need_device_addrs 2
 read -r -a hostile <<<"$TESTLAN_DEVICE_ADDRS_2"
 read -r -a program <<<"$TESTLAN_PROGRAM_ADDRS"
 make_work_dir remember-net
@@ -30,7 +31,7 @@ listed() { # FILE: the listed addresses, sorted, on one line
 start_watch() {
     LUMISCA_LOG="$work/$1.log" "$scanner" --watch >"$work/$1.txt" 2>/dev/null &
     watch=$!
-    pids+=($watch)
+    pids+=("$watch")
     for _ in $(seq 100); do
         grep -qE "^added +$2 " "$work/$1.txt" && return 0
         sleep 0.05

@@ -9,6 +9,7 @@ set -euo pipefail
 
 scanner=$1
 simulator=$2
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 need_test_lan
 near=${TESTLAN_DEVICE_ADDRS_1%% *}

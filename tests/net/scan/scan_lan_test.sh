@@ -10,8 +10,9 @@ set -euo pipefail
 
 scanner=$1
 simulator=$2
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
-need_test_lan 6
+need_device_addrs 6
 make_work_dir scan-net
 
 cat >"$work/devices" <<DEVICES

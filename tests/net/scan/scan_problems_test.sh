@@ -11,6 +11,7 @@ set -euo pipefail
 
 scanner=$1
 simulator=$2
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 need_test_lan
 device=${TESTLAN_DEVICE_ADDRS_1%% *}
@@ -60,6 +61,7 @@ check "no network: no result" [ ! -s "$work/none.json" ]
 # Only the direct asking goes out (a namespace with loopback alone, the device on 127.0.0.1):
 # that is a search, and its answer is listed.
 status=0
+# shellcheck disable=SC2016 # the inner shell's own arguments
 unshare -n -- bash -c 'ip link set lo up
 "$1" --duration 10 --ready "$3/lo-ready" --device "address=127.0.0.1 id=lo-1 host=lo-nas vendor=KAVEM" >/dev/null 2>&1 &
 for _ in $(seq 100); do [ -e "$3/lo-ready" ] && break; sleep 0.05; done

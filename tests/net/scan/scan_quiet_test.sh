@@ -10,8 +10,9 @@ set -euo pipefail
 
 scanner=$1
 simulator=$2
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
-need_test_lan 3
+need_device_addrs 3
 make_work_dir scan-quiet
 
 for i in 0 1 2; do echo "address=${dev[$i]} id=q-$i host=quiet-$i vendor=KAVEM"; done >"$work/devices"

@@ -10,8 +10,9 @@ set -euo pipefail
 
 scanner=$1
 simulator=$2
+# shellcheck source=SCRIPTDIR/../../support/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
-need_test_lan 2
+need_device_addrs 2
 cycles=5
 make_work_dir scan-events
 
@@ -21,7 +22,7 @@ simulator_up dev1 "$work/ready" --duration 60 \
 
 "$scanner" --watch >"$work/watch.txt" 2>/dev/null &
 watch=$!
-pids+=($watch)
+pids+=("$watch")
 for _ in $(seq 100); do [ "$(grep -c '^added ' "$work/watch.txt")" -ge 2 ] && break; sleep 0.05; done
 sleep 0.5  # the search's other answers are in
 for _ in $(seq $cycles); do
