@@ -13,7 +13,7 @@
 
 #include "app/DeviceActions.h"
 #include "app/ShownText.h"
-#include "discovery/DeviceRegistry.h"
+#include "discovery/devices/DeviceRegistry.h"
 #include "platform/LocalText.h"
 #include "platform/ShareMatch.h"
 #include "skin/lists/StandardListCtrl.h"

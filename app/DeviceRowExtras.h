@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "discovery/DeviceRecord.h"
-#include "discovery/DeviceSightings.h"
+#include "discovery/devices/DeviceRecord.h"
+#include "discovery/devices/DeviceSightings.h"
 
 class CStandardListCtrl;
 class QContextMenuEvent;

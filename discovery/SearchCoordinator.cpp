@@ -3,17 +3,17 @@
 
 #include <algorithm>
 
-#include "discovery/AttachedNetworks.h"
-#include "discovery/BroadcastProtocol.h"
-#include "discovery/DeviceHandOver.h"
-#include "discovery/ExtraSearches.h"
-#include "discovery/Log.h"
-#include "discovery/SearchDeviceBroadcastThread.h"
-#include "discovery/SearchDeviceMultiCommandThead.h"
-#include "discovery/SearchDeviceMulticastThread.h"
-#include "discovery/SearchInterfaces.h"
-#include "discovery/SearchPorts.h"
-#include "discovery/SsdpProtocol.h"
+#include "discovery/devices/DeviceHandOver.h"
+#include "discovery/log/Log.h"
+#include "discovery/protocol/AttachedNetworks.h"
+#include "discovery/protocol/BroadcastProtocol.h"
+#include "discovery/protocol/SsdpProtocol.h"
+#include "discovery/reach/DirectSearches.h"
+#include "discovery/workers/SearchDeviceBroadcastThread.h"
+#include "discovery/workers/SearchDeviceMultiCommandThead.h"
+#include "discovery/workers/SearchDeviceMulticastThread.h"
+#include "discovery/workers/SearchInterfaces.h"
+#include "discovery/workers/SearchPorts.h"
 #include "platform/system/LocalAddresses.h"
 #include "platform/system/LocalInterfaces.h"
 #include "platform/system/Port67Socket.h"
@@ -82,7 +82,7 @@ void StartDiscovery() {
     AddWorker("", new CSearchDeviceMulticastThread, kSsdpPort, false);
     AddInterfaceWorkers();
     ShareAttachedNetworks();
-    StartExtraSearches();
+    StartDirectSearches();
     ReportNewProblems();
 }
 
@@ -95,12 +95,12 @@ void SendSearchMessage() {
         entry.pWorker->ResetLastDevice();
         entry.pWorker->SendSearch(query.data());
     }
-    SendExtraSearches(workerList, query);
+    SendDirectSearches(workerList, query);
     ReportNewProblems();
 }
 
 void StopDiscovery() {
-    StopExtraSearches();
+    StopDirectSearches();
     for (const WorkerEntry& entry : workerList) {
         entry.pWorker->Exit();
     }

@@ -5,19 +5,11 @@
 #include <vector>
 
 #include "discovery/SearchStatus.h"
-
-class CSearchDeviceThread;
+#include "discovery/workers/WorkerEntry.h"
 
 // Starts, drives and stops the search workers: the broadcast worker (port 67), the SSDP worker
 // (port 1900) and one per-interface worker per local IPv4 address (ports 1530, 1550, ...).
 // Every operation runs on the user-interface thread, one at a time.
-
-struct WorkerEntry {
-    // Empty for the broadcast and SSDP workers, the local address of a per-interface worker.
-    std::string strKey;
-    // Created on the heap and never destroyed: its detached receive thread may still run.
-    CSearchDeviceThread* pWorker;
-};
 
 // Log set-up from the operator setting, the found-device handler, then all workers. Nothing
 // is sent yet.

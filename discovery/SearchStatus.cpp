@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "discovery/BroadcastProtocol.h"
-#include "discovery/SsdpProtocol.h"
+#include "discovery/protocol/BroadcastProtocol.h"
+#include "discovery/protocol/SsdpProtocol.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "discovery/ReplyObserver.h"
+#include "discovery/devices/ReplyTypes.h"
 #include "platform/system/Port67Socket.h"
 #include "platform/system/UdpPortHolders.h"
 

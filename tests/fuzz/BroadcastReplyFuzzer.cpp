@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "discovery/BroadcastProtocol.h"
-#include "discovery/BroadcastReplyReader.h"
+#include "discovery/protocol/BroadcastProtocol.h"
+#include "discovery/protocol/BroadcastReplyReader.h"
 #include "tests/fuzz/FuzzOptions.h"
 #include "tests/fuzz/RecordChecks.h"
 

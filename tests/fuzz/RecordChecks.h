@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "discovery/DeviceRecord.h"
+#include "discovery/devices/DeviceRecord.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 // Every text field of a record a reader filled: terminated inside its 32 bytes, and a piece of

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "discovery/AttachedNetworks.h"
-#include "discovery/DeviceRecord.h"
-#include "discovery/RememberedDevices.h"
+#include "discovery/devices/DeviceRecord.h"
+#include "discovery/protocol/AttachedNetworks.h"
+#include "discovery/reach/RememberedDevices.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "discovery/SsdpMessageReader.h"
-#include "discovery/SsdpProtocol.h"
+#include "discovery/protocol/SsdpMessageReader.h"
+#include "discovery/protocol/SsdpProtocol.h"
 #include "platform/system/Ipv4Text.h"
 #include "tests/fuzz/FuzzOptions.h"
 #include "tests/fuzz/RecordChecks.h"

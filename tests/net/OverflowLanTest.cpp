@@ -21,12 +21,12 @@
 #include <thread>
 #include <vector>
 
-#include "discovery/BroadcastProtocol.h"
-#include "discovery/DeviceHandOver.h"
-#include "discovery/DeviceRegistry.h"
-#include "discovery/Log.h"
-#include "discovery/SearchDeviceBroadcastThread.h"
-#include "discovery/SearchDeviceMulticastThread.h"
+#include "discovery/devices/DeviceHandOver.h"
+#include "discovery/devices/DeviceRegistry.h"
+#include "discovery/log/Log.h"
+#include "discovery/protocol/BroadcastProtocol.h"
+#include "discovery/workers/SearchDeviceBroadcastThread.h"
+#include "discovery/workers/SearchDeviceMulticastThread.h"
 #include "tests/net/TestLan.h"
 #include "tests/net/coordinator/NetTestSupport.h"
 #include "tests/unit/discovery/WorkerTestLog.h"

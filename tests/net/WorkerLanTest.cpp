@@ -29,13 +29,13 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 
-#include "discovery/BroadcastProtocol.h"
-#include "discovery/DeviceHandOver.h"
-#include "discovery/DeviceRegistry.h"
-#include "discovery/SearchDeviceBroadcastThread.h"
-#include "discovery/SearchDeviceMultiCommandThead.h"
-#include "discovery/SearchDeviceMulticastThread.h"
-#include "discovery/SsdpProtocol.h"
+#include "discovery/devices/DeviceHandOver.h"
+#include "discovery/devices/DeviceRegistry.h"
+#include "discovery/protocol/BroadcastProtocol.h"
+#include "discovery/protocol/SsdpProtocol.h"
+#include "discovery/workers/SearchDeviceBroadcastThread.h"
+#include "discovery/workers/SearchDeviceMultiCommandThead.h"
+#include "discovery/workers/SearchDeviceMulticastThread.h"
 #include "tests/net/TestLan.h"
 #include "tests/net/coordinator/NetTestSupport.h"
 #include "tests/unit/discovery/WorkerTestLog.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "discovery/DeviceRecord.h"
-#include "discovery/ReplyObserver.h"
+#include "discovery/devices/DeviceRecord.h"
+#include "discovery/devices/ReplyTypes.h"
 
 // A record as a worker would build it.
 inline DeviceRecord MakeRecord(std::string_view id, std::string_view ip,

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "discovery/DeviceSightings.h"
+#include "discovery/devices/DeviceSightings.h"
 #include "platform/system/LocalInterfaces.h"
 #include "tools/scan/ScannedDevice.h"
 

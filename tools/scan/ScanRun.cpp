@@ -6,10 +6,10 @@
 #include <csignal>
 #include <thread>
 
-#include "discovery/DeviceRegistry.h"
-#include "discovery/ExtraSearches.h"
-#include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
+#include "discovery/devices/DeviceRegistry.h"
+#include "discovery/devices/ReplyObserver.h"
+#include "discovery/reach/DirectSearches.h"
 #include "platform/system/LocalInterfaces.h"
 #include "tools/scan/QuietEnd.h"
 #include "tools/scan/RegistryChanges.h"

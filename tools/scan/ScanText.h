@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "discovery/DeviceRecord.h"
+#include "discovery/devices/DeviceRecord.h"
 #include "platform/system/PrintableText.h"
 #include "platform/system/Utf8.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "discovery/DeviceRecord.h"
-#include "discovery/DeviceSightings.h"
+#include "discovery/devices/DeviceRecord.h"
+#include "discovery/devices/DeviceSightings.h"
 
 using ScanClock = SightingClock;
 

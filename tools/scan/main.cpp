@@ -11,20 +11,20 @@
 #include <thread>
 #include <vector>
 
-#include "discovery/AddressTargets.h"
-#include "discovery/DeviceRegistry.h"
-#include "discovery/DirectedBroadcast.h"
-#include "discovery/ExtraSearches.h"
-#include "discovery/Log.h"
-#include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
-#include "discovery/SearchInterfaces.h"
+#include "discovery/devices/DeviceRegistry.h"
+#include "discovery/devices/ReplyObserver.h"
+#include "discovery/diagnosis/SearchDiagnosis.h"
+#include "discovery/log/Log.h"
+#include "discovery/reach/AddressTargets.h"
+#include "discovery/reach/DirectSearches.h"
+#include "discovery/workers/DirectedBroadcast.h"
+#include "discovery/workers/SearchInterfaces.h"
 #include "platform/system/LocalInterfaces.h"
 #include "platform/system/StandardStreams.h"
 #include "tools/scan/ScanOptions.h"
 #include "tools/scan/ScanRun.h"
 #include "tools/scan/ScanText.h"
-#include "tools/scan/diagnosis/SearchDiagnosis.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "discovery/BroadcastProtocol.h"
+#include "discovery/protocol/BroadcastProtocol.h"
 #include "platform/system/Ipv4Text.h"
 #include "platform/system/Sockets.h"
 #include "tools/simulator/DeviceMessages.h"

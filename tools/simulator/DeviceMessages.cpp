@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "discovery/SsdpProtocol.h"
+#include "discovery/protocol/SsdpProtocol.h"
 
 namespace {
 

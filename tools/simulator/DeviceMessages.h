@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "discovery/BroadcastProtocol.h"
-#include "discovery/SsdpProtocol.h"
+#include "discovery/protocol/BroadcastProtocol.h"
+#include "discovery/protocol/SsdpProtocol.h"
 #include "tools/simulator/SimulatedDevice.h"
 
 // What a simulated device sends, built from the same protocol constants as the workers read.

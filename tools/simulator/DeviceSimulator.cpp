@@ -9,8 +9,8 @@
 #include <boost/asio/ip/multicast.hpp>
 #include <boost/asio/post.hpp>
 
-#include "discovery/BroadcastProtocol.h"
-#include "discovery/SsdpProtocol.h"
+#include "discovery/protocol/BroadcastProtocol.h"
+#include "discovery/protocol/SsdpProtocol.h"
 #include "platform/system/ControlSignals.h"
 #include "platform/system/Ipv4Text.h"
 #include "tools/simulator/Target.h"

@@ -9,8 +9,8 @@
 
 #include "app/FarsweepDlg.h"
 #include "app/WorkingFolder.h"
-#include "discovery/DeviceRecord.h"
-#include "discovery/DeviceRegistry.h"
+#include "discovery/devices/DeviceRecord.h"
+#include "discovery/devices/DeviceRegistry.h"
 #include "tests/support/BenchmarkMain.h"
 #include "tests/support/TestRecords.h"
 

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "discovery/BroadcastProtocol.h"
+#include "discovery/protocol/BroadcastProtocol.h"
 #include "tests/bench/discovery/BurstArguments.h"
 
 namespace {

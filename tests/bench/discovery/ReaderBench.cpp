@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "discovery/BroadcastReplyReader.h"
-#include "discovery/SsdpMessageReader.h"
+#include "discovery/protocol/BroadcastReplyReader.h"
+#include "discovery/protocol/SsdpMessageReader.h"
 #include "tests/support/BenchmarkMain.h"
 #include "tools/simulator/DeviceMessages.h"
 

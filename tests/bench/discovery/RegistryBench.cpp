@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "discovery/DeviceHandOver.h"
-#include "discovery/DeviceRegistry.h"
+#include "discovery/devices/DeviceHandOver.h"
+#include "discovery/devices/DeviceRegistry.h"
 #include "tests/support/BenchmarkMain.h"
 #include "tests/support/TestRecords.h"
 

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "discovery/DeviceHandOver.h"
-#include "discovery/DeviceRegistry.h"
 #include "discovery/SearchCoordinator.h"
+#include "discovery/devices/DeviceHandOver.h"
+#include "discovery/devices/DeviceRegistry.h"
 #include "tests/bench/discovery/BurstArguments.h"
 
 namespace {

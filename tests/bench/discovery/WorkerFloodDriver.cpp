@@ -22,11 +22,11 @@
 #include <thread>
 #include <vector>
 
-#include "discovery/DeviceHandOver.h"
-#include "discovery/DeviceRegistry.h"
-#include "discovery/Log.h"
-#include "discovery/SearchDeviceBroadcastThread.h"
-#include "discovery/SearchDeviceMulticastThread.h"
+#include "discovery/devices/DeviceHandOver.h"
+#include "discovery/devices/DeviceRegistry.h"
+#include "discovery/log/Log.h"
+#include "discovery/workers/SearchDeviceBroadcastThread.h"
+#include "discovery/workers/SearchDeviceMulticastThread.h"
 #include "tests/net/TestLan.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "discovery/SsdpProtocol.h"
+#include "discovery/protocol/SsdpProtocol.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QToolTip>
 
 #include "app/DeviceRowExtras.h"
-#include "discovery/DeviceRegistry.h"
+#include "discovery/devices/DeviceRegistry.h"
 #include "skin/lists/StandardListCtrl.h"
 #include "tests/support/LinuxByNature.h"
 #include "tests/support/TestApplication.h"

@@ -16,11 +16,11 @@
 
 #include <gtest/gtest.h>
 
-#include "discovery/DeviceRegistry.h"
-#include "discovery/Log.h"
-#include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
-#include "discovery/SsdpProtocol.h"
+#include "discovery/devices/DeviceRegistry.h"
+#include "discovery/devices/ReplyObserver.h"
+#include "discovery/log/Log.h"
+#include "discovery/protocol/SsdpProtocol.h"
 #include "tests/net/coordinator/NetTestSupport.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <thread>
 
-#include "discovery/Log.h"
+#include "discovery/log/Log.h"
 
 int RunCommand(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "discovery/DeviceHandOver.h"
+#include "discovery/devices/DeviceHandOver.h"
 #include "tests/net/TestLan.h"
 
 // Helpers of the coordinator's test-LAN tests, beside the LAN's own (TestLan.h).

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
+#include "discovery/devices/ReplyObserver.h"
 #include "tests/net/TestLan.h"
 
 int main() {

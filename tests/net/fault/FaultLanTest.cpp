@@ -18,10 +18,10 @@
 
 #include <gtest/gtest.h>
 
-#include "discovery/DeviceRegistry.h"
-#include "discovery/Log.h"
 #include "discovery/SearchCoordinator.h"
-#include "discovery/SearchDeviceThread.h"
+#include "discovery/devices/DeviceRegistry.h"
+#include "discovery/log/Log.h"
+#include "discovery/workers/SearchDeviceThread.h"
 #include "tests/net/coordinator/NetTestSupport.h"
 
 namespace {

@@ -23,8 +23,8 @@
 
 #include <gtest/gtest.h>
 
-#include "discovery/DeviceRegistry.h"
 #include "discovery/SearchCoordinator.h"
+#include "discovery/devices/DeviceRegistry.h"
 #include "tests/net/coordinator/NetTestSupport.h"
 
 namespace {

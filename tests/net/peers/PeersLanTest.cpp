@@ -25,11 +25,11 @@
 
 #include <gtest/gtest.h>
 
-#include "discovery/DeviceRegistry.h"
-#include "discovery/Log.h"
-#include "discovery/ReplyObserver.h"
 #include "discovery/SearchCoordinator.h"
-#include "discovery/SsdpProtocol.h"
+#include "discovery/devices/DeviceRegistry.h"
+#include "discovery/devices/ReplyObserver.h"
+#include "discovery/log/Log.h"
+#include "discovery/protocol/SsdpProtocol.h"
 #include "platform/system/Ipv4Text.h"
 #include "platform/system/Sockets.h"
 #include "platform/system/UdpPortHolders.h"

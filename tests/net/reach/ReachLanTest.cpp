@@ -15,12 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include "discovery/DeviceRegistry.h"
-#include "discovery/DeviceSightings.h"
-#include "discovery/ExtraSearches.h"
-#include "discovery/Log.h"
-#include "discovery/RememberedDevices.h"
 #include "discovery/SearchCoordinator.h"
+#include "discovery/devices/DeviceRegistry.h"
+#include "discovery/devices/DeviceSightings.h"
+#include "discovery/log/Log.h"
+#include "discovery/reach/DirectSearches.h"
+#include "discovery/reach/RememberedDevices.h"
 #include "tests/net/coordinator/NetTestSupport.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "discovery/AttachedNetworks.h"
+#include "discovery/protocol/AttachedNetworks.h"
 #include "platform/system/Ipv4Text.h"
 
 namespace {

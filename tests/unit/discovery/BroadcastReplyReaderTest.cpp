@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "discovery/BroadcastProtocol.h"
-#include "discovery/BroadcastReplyReader.h"
+#include "discovery/protocol/BroadcastProtocol.h"
+#include "discovery/protocol/BroadcastReplyReader.h"
 #include "tools/simulator/DeviceMessages.h"
 
 namespace {

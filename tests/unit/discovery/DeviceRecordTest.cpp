@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "discovery/DeviceRecord.h"
+#include "discovery/devices/DeviceRecord.h"
 #include "tests/support/TestRecords.h"
 
 namespace {

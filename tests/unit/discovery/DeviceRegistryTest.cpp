@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "discovery/DeviceHandOver.h"
-#include "discovery/DeviceRegistry.h"
+#include "discovery/devices/DeviceHandOver.h"
+#include "discovery/devices/DeviceRegistry.h"
 #include "tests/support/TestRecords.h"
 
 namespace {

@@ -5,7 +5,8 @@
 
 #include <chrono>
 
-#include "discovery/DeviceSightings.h"
+#include "discovery/devices/DeviceSightings.h"
+#include "discovery/reach/RememberedDevices.h"
 #include "tests/support/TestRecords.h"
 
 namespace {
@@ -30,8 +31,9 @@ TEST_F(DeviceSightingsTest, AReplyWithoutAHostNameLeavesTheRememberedNameAsHeard
     EXPECT_EQ(RecordText(sighting->record.szHostName), "office-nas");
     const auto own = sightings.OwnAnswers();
     ASSERT_EQ(own.size(), 1u);
-    EXPECT_EQ(own[0].hostName, "office-nas");
-    EXPECT_EQ(own[0].product, "P1");
+    const RememberedDevice entry = RememberedFromSighting(own[0]);
+    EXPECT_EQ(entry.hostName, "office-nas");
+    EXPECT_EQ(entry.product, "P1");
 }
 
 // A device read from the file and heard again: the file gets this run's texts and times, and
@@ -47,7 +49,7 @@ TEST_F(DeviceSightingsTest, ARememberedDeviceHeardAgainKeepsWhenItWasFirstSeen) 
                                 .firstSeen = 1'700'000'000,
                                 .lastSeen = 1'700'000'100,
                                 .knownBefore = true};
-    sightings.Remember({remembered});
+    sightings.Remember({SightingOfRemembered(remembered)});
     EXPECT_TRUE(sightings.OwnAnswers().empty()) << "not heard in this run yet";
 
     const auto first = SightingClock::from_time_t(1'800'000'000);
@@ -59,11 +61,12 @@ TEST_F(DeviceSightingsTest, ARememberedDeviceHeardAgainKeepsWhenItWasFirstSeen) 
 
     const auto own = sightings.OwnAnswers();
     ASSERT_EQ(own.size(), 1u);
-    EXPECT_EQ(own[0].hostName, "office-nas");
-    EXPECT_EQ(own[0].firstSeen, 1'700'000'000);
-    EXPECT_EQ(own[0].lastSeen, 1'800'000'002);
-    EXPECT_EQ(own[0].heardAtMs, 1'800'000'002'500);
-    EXPECT_TRUE(own[0].knownBefore);
+    const RememberedDevice entry = RememberedFromSighting(own[0]);
+    EXPECT_EQ(entry.hostName, "office-nas");
+    EXPECT_EQ(entry.firstSeen, 1'700'000'000);
+    EXPECT_EQ(entry.lastSeen, 1'800'000'002);
+    EXPECT_EQ(entry.heardAtMs, 1'800'000'002'500);
+    EXPECT_TRUE(entry.knownBefore);
     const auto sighting = sightings.Find("198.18.1.10");
     ASSERT_TRUE(sighting);
     EXPECT_EQ(sighting->firstHeard, first);

@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "discovery/DeviceHandOver.h"
-#include "discovery/DeviceRegistry.h"
-#include "discovery/DeviceSightings.h"
-#include "discovery/ReplyObserver.h"
+#include "discovery/devices/DeviceHandOver.h"
+#include "discovery/devices/DeviceRegistry.h"
+#include "discovery/devices/DeviceSightings.h"
+#include "discovery/devices/ReplyObserver.h"
 #include "tests/support/TestRecords.h"
 
 namespace {
@@ -166,8 +166,8 @@ TEST_F(HandOverNotesTest, OnlyTheDeviceChangesWhatIsNotedOfIt) {
     EXPECT_EQ(RecordText(sighting->record.szExtra), "");
     const auto own = CDeviceSightings::GetInstance().OwnAnswers();
     ASSERT_EQ(own.size(), 1u);
-    EXPECT_EQ(own[0].id, "real");
-    EXPECT_EQ(own[0].hostName, "real");
+    EXPECT_EQ(RecordText(own[0].record.szId), "real");
+    EXPECT_EQ(RecordText(own[0].record.szHostName), "real");
 }
 
 // Many hosts, each naming its share of other addresses, fill the sightings: a device that

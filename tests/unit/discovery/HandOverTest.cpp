@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "discovery/DeviceHandOver.h"
-#include "discovery/DeviceRegistry.h"
-#include "discovery/Log.h"
+#include "discovery/devices/DeviceHandOver.h"
+#include "discovery/devices/DeviceRegistry.h"
+#include "discovery/log/Log.h"
 #include "tests/support/TestRecords.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "discovery/Log.h"
-#include "discovery/LogLine.h"
+#include "discovery/log/Log.h"
+#include "discovery/log/LogLine.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "discovery/OverflowWatch.h"
+#include "discovery/workers/OverflowWatch.h"
 
 namespace {
 

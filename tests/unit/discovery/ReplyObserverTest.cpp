@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "discovery/DeviceHandOver.h"
-#include "discovery/DeviceRegistry.h"
-#include "discovery/ReplyObserver.h"
-#include "discovery/SearchDeviceBroadcastThread.h"
-#include "discovery/SearchDeviceMultiCommandThead.h"
-#include "discovery/SearchDeviceMulticastThread.h"
-#include "discovery/SsdpProtocol.h"
+#include "discovery/devices/DeviceHandOver.h"
+#include "discovery/devices/DeviceRegistry.h"
+#include "discovery/devices/ReplyObserver.h"
+#include "discovery/protocol/SsdpProtocol.h"
+#include "discovery/workers/SearchDeviceBroadcastThread.h"
+#include "discovery/workers/SearchDeviceMultiCommandThead.h"
+#include "discovery/workers/SearchDeviceMulticastThread.h"
 #include "tests/support/TestRecords.h"
 #include "tests/unit/discovery/WorkerTestLog.h"
 #include "tools/simulator/DeviceMessages.h"

@@ -3,7 +3,7 @@
 // passes 65535: past it there is no port, not a wrapped one.
 #include <gtest/gtest.h>
 
-#include "discovery/SearchPorts.h"
+#include "discovery/workers/SearchPorts.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "discovery/BroadcastReplyReader.h"
-#include "discovery/SsdpMessageReader.h"
-#include "discovery/SsdpProtocol.h"
+#include "discovery/protocol/BroadcastReplyReader.h"
+#include "discovery/protocol/SsdpMessageReader.h"
+#include "discovery/protocol/SsdpProtocol.h"
 #include "tools/simulator/DeviceMessages.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "discovery/SpinLock.h"
+#include "discovery/log/SpinLock.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "discovery/SsdpMessageReader.h"
-#include "discovery/SsdpProtocol.h"
+#include "discovery/protocol/SsdpMessageReader.h"
+#include "discovery/protocol/SsdpProtocol.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "discovery/DeviceHandOver.h"
-#include "discovery/DeviceRegistry.h"
-#include "discovery/SearchDeviceBroadcastThread.h"
-#include "discovery/SearchDeviceMulticastThread.h"
+#include "discovery/devices/DeviceHandOver.h"
+#include "discovery/devices/DeviceRegistry.h"
+#include "discovery/workers/SearchDeviceBroadcastThread.h"
+#include "discovery/workers/SearchDeviceMulticastThread.h"
 #include "tests/unit/discovery/WorkerTestLog.h"
 #include "tools/simulator/DeviceMessages.h"
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "discovery/Log.h"
+#include "discovery/log/Log.h"
 
 // The discovery log of a test program, in one file for the whole process: the path is set
 // once, before any worker exists, and never changed while worker threads (also those of

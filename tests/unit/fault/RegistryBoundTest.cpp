@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "discovery/DeviceHandOver.h"
-#include "discovery/DeviceRegistry.h"
-#include "discovery/SearchDeviceMulticastThread.h"
+#include "discovery/devices/DeviceHandOver.h"
+#include "discovery/devices/DeviceRegistry.h"
+#include "discovery/workers/SearchDeviceMulticastThread.h"
 #include "tests/support/TestRecords.h"
 
 namespace {

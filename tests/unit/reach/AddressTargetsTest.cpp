@@ -2,7 +2,7 @@
 // Only names that the hosts file resolves: nothing here asks a name server.
 #include <gtest/gtest.h>
 
-#include "discovery/AddressTargets.h"
+#include "discovery/reach/AddressTargets.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "discovery/DatagramPacer.h"
+#include "discovery/reach/DatagramPacer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "discovery/DirectedBroadcast.h"
+#include "discovery/workers/DirectedBroadcast.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "discovery/RememberedDevices.h"
+#include "discovery/reach/RememberedDevices.h"
 #include "platform/system/Ipv4Text.h"
 #include "platform/system/PrivateFile.h"
 

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "discovery/reach/RememberedDevices.h"
 #include "tests/unit/scan/ScanTestRecords.h"
 #include "tools/scan/DeviceBook.h"
 
@@ -151,7 +152,7 @@ TEST_F(DeviceBook, OnlyWhatTheRegistryListsAndWhatWasHeardOfItInThisRun) {
     RememberedDevice remembered;
     remembered.address = "198.18.1.40";
     remembered.id = "D4";
-    sightings.Remember({remembered});
+    sightings.Remember({SightingOfRemembered(remembered)});
     EXPECT_TRUE(book.Sync({MakeDeviceRecord({"D4", "198.18.1.40", "nas4", "P1", "KAVEM"})}, kStart)
                     .at(0)
                     .sources.empty());

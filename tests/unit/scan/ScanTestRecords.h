@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "discovery/DeviceRecord.h"
+#include "discovery/devices/DeviceRecord.h"
 #include "tools/scan/ScannedDevice.h"
 
 // Registry entries as the scanner lists them, with nothing learnt beside.

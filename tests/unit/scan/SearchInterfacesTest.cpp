@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "discovery/SearchInterfaces.h"
+#include "discovery/workers/SearchInterfaces.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "tools/scan/diagnosis/HostChecks.h"
-#include "tools/scan/diagnosis/SearchDiagnosis.h"
+#include "discovery/diagnosis/HostChecks.h"
+#include "discovery/diagnosis/SearchDiagnosis.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "tools/scan/diagnosis/IptablesRules.h"
-#include "tools/scan/diagnosis/NftRules.h"
+#include "discovery/diagnosis/IptablesRules.h"
+#include "discovery/diagnosis/NftRules.h"
 
 namespace {
 

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+#include "discovery/reach/DirectSearches.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+#include "discovery/devices/DeviceHandOver.h"
+#include "discovery/devices/DeviceSightings.h"
+#include "discovery/log/Log.h"
+#include "discovery/protocol/AttachedNetworks.h"
+#include "discovery/reach/AddressTargets.h"
+#include "discovery/reach/RememberedDevices.h"
+#include "discovery/reach/UnicastAsking.h"
+#include "discovery/workers/SearchInterfaces.h"
+#include "platform/system/Ipv4Text.h"
+#include "platform/system/LocalInterfaces.h"
+
+namespace {
+
+struct DirectSearchState {
+    std::vector<std::uint32_t> asked;
+    std::string rememberedPath;
+    bool pathChosen = false;
+    std::vector<RememberedDevice> remembered;
+};
+
+// Touched by the user-interface thread only; never destroyed, like the workers it names.
+DirectSearchState& State() {
+    static DirectSearchState& state = *new DirectSearchState;
+    return state;
+}
+
+CUnicastAsker& Asker() {
+    static CUnicastAsker& asker = *new CUnicastAsker;
+    return asker;
+}
+
+const std::string& RememberedPath() {
+    DirectSearchState& state = State();
+    if (!state.pathChosen) {
+        state.rememberedPath = RememberedDevicesPath();
+        state.pathChosen = true;
+    }
+    return state.rememberedPath;
+}
+
+AttachedNetworks AttachedNetworksNow() {
+    return AttachedNetworksOf(ListLocalInterfaces().interfaces);
+}
+
+// The remembered devices to ask now: those on a network this host is on again.
+std::vector<std::uint32_t> ReachableRemembered(const std::vector<RememberedDevice>& remembered) {
+    const AttachedNetworks attached = AttachedNetworksNow();
+    std::vector<std::uint32_t> addresses;
+    for (const RememberedDevice& device : remembered) {
+        if (IsRememberedDeviceReachable(device, attached)) {
+            addresses.push_back(*ParseDottedQuad(device.address));
+        }
+    }
+    return addresses;
+}
+
+// The devices of this run to remember, each with the network it is on: those that answered
+// for their own address on an attached network, or that the user named.
+std::vector<RememberedDevice> HeardToRemember() {
+    std::vector<std::uint32_t> named = State().asked;
+    std::sort(named.begin(), named.end());
+    const AttachedNetworks attached = AttachedNetworksNow();
+    std::vector<RememberedDevice> devices;
+    for (const DeviceSighting& sighting : CDeviceSightings::GetInstance().OwnAnswers()) {
+        devices.push_back(RememberedFromSighting(sighting));
+    }
+    std::erase_if(devices, [&](RememberedDevice& device) {
+        const std::optional<std::uint32_t> address = ParseDottedQuad(device.address);
+        const bool byUser = address && std::binary_search(named.begin(), named.end(), *address);
+        if (address) {
+            device.network = RememberedNetwork(*address, attached, byUser,
+                                               byUser ? RouteSourceAddress(*address) : 0);
+        }
+        return device.network.empty();
+    });
+    return devices;
+}
+
+}  // namespace
+
+void SetAskedAddresses(std::vector<std::uint32_t> addresses) {
+    State().asked = std::move(addresses);
+}
+
+void SetAskingRate(double datagramsPerSecond) {
+    Asker().SetRate(datagramsPerSecond);
+}
+
+void SetRememberedDevicesPath(const std::string& path) {
+    State().rememberedPath = path;
+    State().pathChosen = true;
+}
+
+bool ForgetRememberedDevices() {
+    CDeviceSightings::GetInstance().Forget();
+    State().remembered.clear();
+    const std::string& path = RememberedPath();
+    return path.empty() || ForgetRememberedDevicesFile(
+                               path, RememberedMilliseconds(std::chrono::system_clock::now()));
+}
+
+void WaitForUnicastAsking() {
+    Asker().Wait();
+}
+
+CUnicastAsker::Counters LastUnicastAsking() {
+    return Asker().LastRound();
+}
+
+void StartDirectSearches() {
+    const std::string& path = RememberedPath();
+    if (path.empty()) {
+        return;
+    }
+    bool damaged = false;
+    RememberedFile file = LoadRememberedDevices(path, damaged);
+    if (damaged) {
+        WriteLog("Remembered Devices File Ignored : %s  ", path.c_str());
+    }
+    std::vector<DeviceSighting> remembered;
+    for (const RememberedDevice& device : file.devices) {
+        remembered.push_back(SightingOfRemembered(device));
+    }
+    CDeviceSightings::GetInstance().Remember(remembered);
+    State().remembered = std::move(file.devices);
+}
+
+void SendDirectSearches(const std::vector<WorkerEntry>& workers, const BroadcastDatagram& query) {
+    CDeviceSightings& sightings = CDeviceSightings::GetInstance();
+    std::vector<std::uint32_t> addresses = State().asked;
+    // Remembered devices are asked through the interfaces the searches use only; addresses the
+    // user named are asked wherever they are.
+    const std::vector<std::uint32_t> remembered =
+        RoutedThroughSearchedInterfaces(ReachableRemembered(State().remembered));
+    addresses.insert(addresses.end(), remembered.begin(), remembered.end());
+    RemoveRepeatedAddresses(addresses);
+    sightings.SetAskedAddresses(addresses);
+    Asker().Start(std::move(addresses), workers, query);
+}
+
+void StopDirectSearches() {
+    Asker().Stop();
+    const std::string& path = RememberedPath();
+    if (!path.empty() &&
+        !MergeRememberedDevices(path, HeardToRemember(),
+                                RememberedSeconds(std::chrono::system_clock::now()))) {
+        WriteLog("Remembered Devices File Not Written : %s  ", path.c_str());
+    }
+}

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "discovery/protocol/BroadcastProtocol.h"
+#include "discovery/reach/UnicastAsking.h"
+#include "discovery/workers/WorkerEntry.h"
+
+// The searches that ask single addresses directly, beside the three searches of the workers: by
+// unicast, the addresses a user named and the devices remembered from earlier runs; and the
+// remembered-devices file they keep. The scanner and the program share it through the coordinator.
+
+// Settings, made before StartDiscovery.
+void SetAskedAddresses(std::vector<std::uint32_t> addresses);
+void SetAskingRate(double datagramsPerSecond);
+// The remembered-devices file at path instead of the one in the user's cache folder (empty:
+// remember nothing).
+void SetRememberedDevicesPath(const std::string& path);
+
+// Empties the remembered-devices file; false when it could not be removed.
+bool ForgetRememberedDevices();
+
+// Until every address of the present search has been asked.
+void WaitForUnicastAsking();
+// What the direct asking of the last search sent.
+CUnicastAsker::Counters LastUnicastAsking();
+
+// Hooks of the coordinator: at start (reads the file), after each set of searches (asks the
+// addresses), at stop (ends the asking and writes the file).
+void StartDirectSearches();
+void SendDirectSearches(const std::vector<WorkerEntry>& workers, const BroadcastDatagram& query);
+void StopDirectSearches();
