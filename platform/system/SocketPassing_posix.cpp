@@ -2,7 +2,6 @@
 #include "platform/system/SocketPassing.h"
 
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,15 +10,15 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/system/SocketCalls.h"
+
+using namespace socket_calls;
+
 namespace {
 
 // Room for more descriptors than the one expected, so that extra ones are seen and closed
 // rather than cut off.
 constexpr std::size_t kMostDescriptors = 4;
-
-int Fd(SocketHandle handle) {
-    return static_cast<int>(handle);
-}
 
 bool WaitReadable(int fd, int timeoutMs) {
     pollfd wait = {fd, POLLIN, 0};
@@ -62,19 +61,19 @@ std::error_code PassSocket(SocketHandle channel, SocketHandle socket, int error)
         rights->cmsg_level = SOL_SOCKET;
         rights->cmsg_type = SCM_RIGHTS;
         rights->cmsg_len = CMSG_LEN(sizeof(int));
-        const int fd = Fd(socket);
+        const int fd = Native(socket);
         std::memcpy(CMSG_DATA(rights), &fd, sizeof fd);
     }
     ssize_t sent = -1;
     do {
-        sent = ::sendmsg(Fd(channel), &header, MSG_NOSIGNAL);
+        sent = ::sendmsg(Native(channel), &header, MSG_NOSIGNAL);
     } while (sent < 0 && errno == EINTR);
-    return sent < 0 ? std::error_code(errno, std::system_category()) : std::error_code();
+    return sent < 0 ? LastError() : std::error_code();
 }
 
 PassedSocket ReceivePassedSocket(SocketHandle channel, int timeoutMs) {
     PassedSocket passed;
-    if (!WaitReadable(Fd(channel), timeoutMs)) {
+    if (!WaitReadable(Native(channel), timeoutMs)) {
         return passed;
     }
     std::int32_t number = 0;
@@ -87,7 +86,7 @@ PassedSocket ReceivePassedSocket(SocketHandle channel, int timeoutMs) {
     header.msg_controllen = control.size();
     ssize_t received = -1;
     do {
-        received = ::recvmsg(Fd(channel), &header, MSG_CMSG_CLOEXEC | MSG_DONTWAIT);
+        received = ::recvmsg(Native(channel), &header, MSG_CMSG_CLOEXEC | MSG_DONTWAIT);
     } while (received < 0 && errno == EINTR);
     if (received < 0) {
         return passed;

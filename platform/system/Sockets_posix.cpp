@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/system/Sockets.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/sock_diag.h>
-#include <netinet/in.h>
 #include <netinet/udp.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,37 +13,18 @@
 #include <cstring>
 #include <fstream>
 
-namespace {
+#include "platform/system/SocketCalls.h"
 
-// The most datagrams one batch takes.
-constexpr std::size_t kMaxBatch = 64;
-// The largest payload of one UDP datagram over IPv4.
-constexpr std::size_t kMaxUdpPayload = 65507;
-
-std::error_code LastError() {
+std::error_code socket_calls::LastError() {
     return {errno, std::system_category()};
 }
 
-std::error_code Result(int status) {
-    return status == 0 ? std::error_code() : LastError();
-}
+using namespace socket_calls;
 
-int Fd(SocketHandle handle) {
-    return static_cast<int>(handle);
-}
+namespace {
 
-sockaddr_in ToSockaddr(Ipv4Endpoint endpoint) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(endpoint.address);
-    address.sin_port = htons(endpoint.port);
-    return address;
-}
-
-template <typename Value>
-std::error_code SetOption(SocketHandle handle, int level, int name, const Value& value) {
-    return Result(::setsockopt(Fd(handle), level, name, &value, sizeof value));
-}
+// The largest payload of one UDP datagram over IPv4.
+constexpr std::size_t kMaxUdpPayload = 65507;
 
 // The drop count a datagram carries in its control data (SO_RXQ_OVFL), if any.
 bool ReadDropCount(msghdr& header, std::uint32_t& count) {
@@ -141,59 +119,23 @@ SocketHandle OpenUdpSocket(std::error_code& ec) {
 
 void CloseUdpSocket(SocketHandle handle) {
     if (handle != kNoSocket) {
-        ::close(Fd(handle));
+        ::close(Native(handle));
     }
 }
 
 SocketHandle DuplicateUdpSocket(SocketHandle handle, std::error_code& ec) {
-    const int fd = ::fcntl(Fd(handle), F_DUPFD_CLOEXEC, 0);
+    const int fd = ::fcntl(Native(handle), F_DUPFD_CLOEXEC, 0);
     ec = fd < 0 ? LastError() : std::error_code();
     return fd < 0 ? kNoSocket : fd;
 }
 
 void WakeUdpReceivers(SocketHandle handle) {
     // Closing alone would leave a receive on another handle of the socket waiting.
-    ::shutdown(Fd(handle), SHUT_RDWR);
-}
-
-std::error_code AllowBroadcast(SocketHandle handle) {
-    return SetOption(handle, SOL_SOCKET, SO_BROADCAST, 1);
-}
-
-std::error_code ShareAddress(SocketHandle handle) {
-    return SetOption(handle, SOL_SOCKET, SO_REUSEADDR, 1);
-}
-
-std::error_code AlterGroupMembership(SocketHandle handle, std::uint32_t group, bool join,
-                                     std::uint32_t interfaceAddress) {
-    ip_mreq request{};
-    request.imr_multiaddr.s_addr = htonl(group);
-    request.imr_interface.s_addr = htonl(interfaceAddress);
-    return SetOption(handle, IPPROTO_IP, join ? IP_ADD_MEMBERSHIP : IP_DROP_MEMBERSHIP, request);
-}
-
-std::error_code SetMulticastInterface(SocketHandle handle, std::uint32_t interfaceAddress) {
-    in_addr address{};
-    address.s_addr = htonl(interfaceAddress);
-    return SetOption(handle, IPPROTO_IP, IP_MULTICAST_IF, address);
-}
-
-std::error_code BindUdp(SocketHandle handle, Ipv4Endpoint local) {
-    const sockaddr_in address = ToSockaddr(local);
-    return Result(::bind(Fd(handle), reinterpret_cast<const sockaddr*>(&address), sizeof address));
+    ::shutdown(Native(handle), SHUT_RDWR);
 }
 
 std::uint32_t GroupListenAddress(std::uint32_t group) {
     return group;
-}
-
-std::uint16_t BoundPort(SocketHandle handle) {
-    sockaddr_in address{};
-    socklen_t size = sizeof address;
-    if (::getsockname(Fd(handle), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        return 0;
-    }
-    return ntohs(address.sin_port);
 }
 
 PortRange FreePortRange() {
@@ -212,13 +154,7 @@ int SetReceiveBuffer(SocketHandle handle, int bytes, bool force) {
     if (!force || SetOption(handle, SOL_SOCKET, SO_RCVBUFFORCE, bytes)) {
         SetOption(handle, SOL_SOCKET, SO_RCVBUF, bytes);
     }
-    int granted = 0;
-    socklen_t size = sizeof granted;
-    return ::getsockopt(Fd(handle), SOL_SOCKET, SO_RCVBUF, &granted, &size) == 0 ? granted : 0;
-}
-
-void SetSendBuffer(SocketHandle handle, int bytes) {
-    SetOption(handle, SOL_SOCKET, SO_SNDBUF, bytes);
+    return IntOption(handle, SOL_SOCKET, SO_RCVBUF);
 }
 
 bool CountReceiveDrops(SocketHandle handle) {
@@ -228,7 +164,7 @@ bool CountReceiveDrops(SocketHandle handle) {
 bool ReadReceiveDrops(SocketHandle handle, std::uint32_t& count) {
     std::array<std::uint32_t, SK_MEMINFO_VARS> info{};
     socklen_t size = sizeof info;
-    if (::getsockopt(Fd(handle), SOL_SOCKET, SO_MEMINFO, info.data(), &size) != 0 ||
+    if (::getsockopt(Native(handle), SOL_SOCKET, SO_MEMINFO, info.data(), &size) != 0 ||
         size <= SK_MEMINFO_DROPS * sizeof(std::uint32_t)) {
         return false;
     }
@@ -239,7 +175,7 @@ bool ReadReceiveDrops(SocketHandle handle, std::uint32_t& count) {
 std::error_code SendUdp(SocketHandle handle, std::span<const std::byte> data, Ipv4Endpoint to,
                         bool wait) {
     const sockaddr_in address = ToSockaddr(to);
-    const ssize_t sent = ::sendto(Fd(handle), data.data(), data.size(), wait ? 0 : MSG_DONTWAIT,
+    const ssize_t sent = ::sendto(Native(handle), data.data(), data.size(), wait ? 0 : MSG_DONTWAIT,
                                   reinterpret_cast<const sockaddr*>(&address), sizeof address);
     return sent < 0 ? LastError() : std::error_code();
 }
@@ -251,10 +187,10 @@ std::size_t SendUdpBatch(SocketHandle handle, std::span<const std::span<const st
     std::size_t done = 0;
     while (done < datagrams.size() && !ec) {
         const std::span<const std::span<const std::byte>> run = EqualRun(datagrams.subspan(done));
-        if (run.size() > 1 && SendSegmented(Fd(handle), address, run)) {
+        if (run.size() > 1 && SendSegmented(Native(handle), address, run)) {
             done += run.size();
         } else {
-            done += SendEach(Fd(handle), address, run, ec);
+            done += SendEach(Native(handle), address, run, ec);
         }
     }
     return done;
@@ -263,7 +199,7 @@ std::size_t SendUdpBatch(SocketHandle handle, std::span<const std::span<const st
 ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots, int timeoutMs) {
     ReceiveBatch batch;
     if (timeoutMs > 0) {
-        pollfd wait = {Fd(handle), POLLIN, 0};
+        pollfd wait = {Native(handle), POLLIN, 0};
         int ready = -1;
         do {
             ready = ::poll(&wait, 1, timeoutMs);
@@ -293,7 +229,7 @@ ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots,
     do {
         // MSG_TRUNC: each length is the datagram's whole length, so one that did not fit shows.
         received =
-            ::recvmmsg(Fd(handle), headers.data(), static_cast<unsigned>(count),
+            ::recvmmsg(Native(handle), headers.data(), static_cast<unsigned>(count),
                        MSG_WAITFORONE | MSG_TRUNC | (timeoutMs == 0 ? MSG_DONTWAIT : 0), nullptr);
     } while (received < 0 && errno == EINTR);
     if (received < 0 && timeoutMs == 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -314,7 +250,7 @@ ReceiveBatch ReceiveUdpBatch(SocketHandle handle, std::span<DatagramSlot> slots,
         DatagramSlot& slot = slots[static_cast<std::size_t>(i)];
         slot.length = headers[i].msg_len;
         slot.buffer[std::min(slot.length, slot.capacity)] = '\0';
-        slot.sender = {ntohl(senders[i].sin_addr.s_addr), ntohs(senders[i].sin_port)};
+        slot.sender = FromSockaddr(senders[i]);
         batch.dropCountKnown = ReadDropCount(header, batch.dropCount) || batch.dropCountKnown;
         ++batch.count;
     }

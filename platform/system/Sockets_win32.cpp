@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include <windows.h>
-#include <winsock2.h>
-#include <ws2tcpip.h>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/system/SocketCalls.h"
 #include "platform/system/Sockets.h"
 
 // Waking a receive
@@ -24,8 +23,6 @@
 
 namespace {
 
-// The most datagrams one batch takes.
-constexpr std::size_t kMaxBatch = 64;
 // SIO_UDP_CONNRESET, which the toolchain's headers do not name.
 constexpr DWORD kUdpConnectionReset = _WSAIOW(IOC_VENDOR, 12);
 
@@ -87,17 +84,15 @@ const std::error_category& Winsock() {
     return category;
 }
 
-std::error_code LastError() {
+}  // namespace
+
+std::error_code socket_calls::LastError() {
     return {WSAGetLastError(), Winsock()};
 }
 
-std::error_code Result(int status) {
-    return status == 0 ? std::error_code() : LastError();
-}
+using namespace socket_calls;
 
-SOCKET Native(SocketHandle handle) {
-    return static_cast<SOCKET>(handle);
-}
+namespace {
 
 // Winsock is started once, on first use, and left to the end of the process.
 bool StartWinsock() {
@@ -106,20 +101,6 @@ bool StartWinsock() {
         return WSAStartup(MAKEWORD(2, 2), &data) == 0;
     }();
     return started;
-}
-
-sockaddr_in ToSockaddr(Ipv4Endpoint endpoint) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(endpoint.address);
-    address.sin_port = htons(endpoint.port);
-    return address;
-}
-
-template <typename Value>
-std::error_code SetOption(SocketHandle handle, int level, int name, const Value& value) {
-    return Result(::setsockopt(Native(handle), level, name, reinterpret_cast<const char*>(&value),
-                               sizeof value));
 }
 
 SOCKET NewUdpSocket() {
@@ -228,7 +209,7 @@ bool ReceiveOne(SOCKET socket, DatagramSlot& slot, std::error_code& ec) {
         slot.length = static_cast<std::size_t>(received);
     }
     slot.buffer[std::min(slot.length, slot.capacity)] = '\0';
-    slot.sender = {ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)};
+    slot.sender = FromSockaddr(from);
     return true;
 }
 
@@ -293,46 +274,9 @@ void WakeUdpReceivers(SocketHandle handle) {
     }
 }
 
-std::error_code AllowBroadcast(SocketHandle handle) {
-    return SetOption(handle, SOL_SOCKET, SO_BROADCAST, BOOL{TRUE});
-}
-
-std::error_code ShareAddress(SocketHandle handle) {
-    return SetOption(handle, SOL_SOCKET, SO_REUSEADDR, BOOL{TRUE});
-}
-
-std::error_code AlterGroupMembership(SocketHandle handle, std::uint32_t group, bool join,
-                                     std::uint32_t interfaceAddress) {
-    ip_mreq request{};
-    request.imr_multiaddr.s_addr = htonl(group);
-    request.imr_interface.s_addr = htonl(interfaceAddress);
-    return SetOption(handle, IPPROTO_IP, join ? IP_ADD_MEMBERSHIP : IP_DROP_MEMBERSHIP, request);
-}
-
-std::error_code SetMulticastInterface(SocketHandle handle, std::uint32_t interfaceAddress) {
-    in_addr address{};
-    address.s_addr = htonl(interfaceAddress);
-    return SetOption(handle, IPPROTO_IP, IP_MULTICAST_IF, address);
-}
-
-std::error_code BindUdp(SocketHandle handle, Ipv4Endpoint local) {
-    const sockaddr_in address = ToSockaddr(local);
-    return Result(
-        ::bind(Native(handle), reinterpret_cast<const sockaddr*>(&address), sizeof address));
-}
-
 // Windows refuses to bind a multicast address.
 std::uint32_t GroupListenAddress(std::uint32_t /*group*/) {
     return 0;
-}
-
-std::uint16_t BoundPort(SocketHandle handle) {
-    sockaddr_in address{};
-    int size = sizeof address;
-    if (::getsockname(Native(handle), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        return 0;
-    }
-    return ntohs(address.sin_port);
 }
 
 // Windows' dynamic ports, as it is set up out of the box.
@@ -343,16 +287,7 @@ PortRange FreePortRange() {
 // Windows has no forced size beyond a limit: the size asked for is the size given.
 int SetReceiveBuffer(SocketHandle handle, int bytes, bool /*force*/) {
     SetOption(handle, SOL_SOCKET, SO_RCVBUF, bytes);
-    int granted = 0;
-    int size = sizeof granted;
-    return ::getsockopt(Native(handle), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&granted),
-                        &size) == 0
-               ? granted
-               : 0;
-}
-
-void SetSendBuffer(SocketHandle handle, int bytes) {
-    SetOption(handle, SOL_SOCKET, SO_SNDBUF, bytes);
+    return IntOption(handle, SOL_SOCKET, SO_RCVBUF);
 }
 
 // Winsock keeps no count of the datagrams it dropped.
