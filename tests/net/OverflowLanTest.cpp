@@ -29,7 +29,7 @@
 #include "discovery/workers/SearchDeviceMulticastThread.h"
 #include "tests/net/TestLan.h"
 #include "tests/net/coordinator/NetTestSupport.h"
-#include "tests/unit/discovery/WorkerTestLog.h"
+#include "tests/unit/discovery/workers/WorkerTestLog.h"
 
 namespace {
 

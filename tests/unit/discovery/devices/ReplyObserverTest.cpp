@@ -17,7 +17,7 @@
 #include "discovery/workers/SearchDeviceMultiCommandThead.h"
 #include "discovery/workers/SearchDeviceMulticastThread.h"
 #include "tests/support/TestRecords.h"
-#include "tests/unit/discovery/WorkerTestLog.h"
+#include "tests/unit/discovery/workers/WorkerTestLog.h"
 #include "tools/simulator/DeviceMessages.h"
 
 // Verdicts by name in failure messages.

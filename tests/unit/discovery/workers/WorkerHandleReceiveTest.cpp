@@ -10,7 +10,7 @@
 #include "discovery/devices/DeviceRegistry.h"
 #include "discovery/workers/SearchDeviceBroadcastThread.h"
 #include "discovery/workers/SearchDeviceMulticastThread.h"
-#include "tests/unit/discovery/WorkerTestLog.h"
+#include "tests/unit/discovery/workers/WorkerTestLog.h"
 #include "tools/simulator/DeviceMessages.h"
 
 namespace {
