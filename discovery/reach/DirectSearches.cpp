@@ -61,29 +61,28 @@ std::vector<std::uint32_t> ReachableRemembered(const std::vector<RememberedDevic
     return addresses;
 }
 
-// The devices of this run to remember, each with the network it is on: those that answered
-// for their own address on an attached network, or that the user named.
-std::vector<RememberedDevice> HeardToRemember() {
-    std::vector<std::uint32_t> named = State().asked;
-    std::sort(named.begin(), named.end());
-    const AttachedNetworks attached = AttachedNetworksNow();
+}  // namespace
+
+std::vector<RememberedDevice> EntriesToRemember(const std::vector<DeviceSighting>& own,
+                                                const std::vector<std::uint32_t>& named,
+                                                const AttachedNetworks& attached,
+                                                std::uint32_t (*routeSource)(std::uint32_t)) {
+    std::vector<std::uint32_t> sorted = named;
+    std::sort(sorted.begin(), sorted.end());
     std::vector<RememberedDevice> devices;
-    for (const DeviceSighting& sighting : CDeviceSightings::GetInstance().OwnAnswers()) {
-        devices.push_back(RememberedFromSighting(sighting));
-    }
-    std::erase_if(devices, [&](RememberedDevice& device) {
-        const std::optional<std::uint32_t> address = ParseDottedQuad(device.address);
-        const bool byUser = address && std::binary_search(named.begin(), named.end(), *address);
-        if (address) {
-            device.network = RememberedNetwork(*address, attached, byUser,
-                                               byUser ? RouteSourceAddress(*address) : 0);
+    for (const DeviceSighting& sighting : own) {
+        RememberedDevice device = RememberedFromSighting(sighting);
+        if (const std::optional<std::uint32_t> address = ParseDottedQuad(device.address)) {
+            const bool byUser = std::binary_search(sorted.begin(), sorted.end(), *address);
+            device.network =
+                RememberedNetwork(*address, attached, byUser, byUser ? routeSource(*address) : 0);
         }
-        return device.network.empty();
-    });
+        if (!device.network.empty()) {
+            devices.push_back(std::move(device));
+        }
+    }
     return devices;
 }
-
-}  // namespace
 
 void SetAskedAddresses(std::vector<std::uint32_t> addresses) {
     State().asked = std::move(addresses);
@@ -148,9 +147,13 @@ void SendDirectSearches(const std::vector<WorkerEntry>& workers, const Broadcast
 void StopDirectSearches() {
     Asker().Stop();
     const std::string& path = RememberedPath();
-    if (!path.empty() &&
-        !MergeRememberedDevices(path, HeardToRemember(),
-                                RememberedSeconds(std::chrono::system_clock::now()))) {
+    if (path.empty()) {
+        return;
+    }
+    const std::vector<RememberedDevice> heard =
+        EntriesToRemember(CDeviceSightings::GetInstance().OwnAnswers(), State().asked,
+                          AttachedNetworksNow(), RouteSourceAddress);
+    if (!MergeRememberedDevices(path, heard, RememberedSeconds(std::chrono::system_clock::now()))) {
         WriteLog("Remembered Devices File Not Written : %s  ", path.c_str());
     }
 }

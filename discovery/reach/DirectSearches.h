@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "discovery/devices/DeviceSightings.h"
+#include "discovery/protocol/AttachedNetworks.h"
 #include "discovery/protocol/BroadcastProtocol.h"
+#include "discovery/reach/RememberedDevices.h"
 #include "discovery/reach/UnicastAsking.h"
 #include "discovery/workers/WorkerEntry.h"
 
@@ -27,6 +30,15 @@ bool ForgetRememberedDevices();
 void WaitForUnicastAsking();
 // What the direct asking of the last search sent.
 CUnicastAsker::Counters LastUnicastAsking();
+
+// The file entries of this run's own answers (CDeviceSightings::OwnAnswers), each with the
+// network it was heard on: those on one of attached, and those the user named that lie beyond
+// them, with the network of routeSource(address), the local address the system sends to them
+// from. The others are not remembered.
+std::vector<RememberedDevice> EntriesToRemember(const std::vector<DeviceSighting>& own,
+                                                const std::vector<std::uint32_t>& named,
+                                                const AttachedNetworks& attached,
+                                                std::uint32_t (*routeSource)(std::uint32_t));
 
 // Hooks of the coordinator: at start (reads the file), after each set of searches (asks the
 // addresses), at stop (ends the asking and writes the file).
