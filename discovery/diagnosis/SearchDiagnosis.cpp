@@ -75,8 +75,8 @@ int SentThrough(const DiagnosisInput& input, const SearchStatus& search, const L
     switch (search.kind) {
         case SearchKind::kBroadcast: {
             int sent = Holds(i, input.facts.limitedBroadcastSource) ? 1 : 0;
-            for (const std::string& directed : input.directedBroadcasts) {
-                sent += InterfaceOf(input.facts.interfaces, Parse(directed)) == i.name ? 1 : 0;
+            for (const std::uint32_t directed : input.directedBroadcasts) {
+                sent += InterfaceOf(input.facts.interfaces, directed) == i.name ? 1 : 0;
             }
             return sent;
         }

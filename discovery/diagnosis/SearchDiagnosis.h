@@ -54,7 +54,7 @@ struct DiagnosisInput {
     std::map<CReplyTally::Key, CReplyTally::Counts> replies;
     AskingTotals asking;
     HostFacts facts;
-    std::vector<std::string> directedBroadcasts;  // sent besides 255.255.255.255
+    std::vector<std::uint32_t> directedBroadcasts;  // sent besides 255.255.255.255
     std::vector<HostCheck> checks;
     std::size_t devicesListed = 0;
 };

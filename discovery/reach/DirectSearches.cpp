@@ -13,7 +13,6 @@
 #include "discovery/reach/RememberedDevices.h"
 #include "discovery/reach/UnicastAsking.h"
 #include "discovery/workers/SearchInterfaces.h"
-#include "platform/system/Ipv4Text.h"
 #include "platform/system/LocalInterfaces.h"
 
 namespace {
@@ -55,7 +54,7 @@ std::vector<std::uint32_t> ReachableRemembered(const std::vector<RememberedDevic
     std::vector<std::uint32_t> addresses;
     for (const RememberedDevice& device : remembered) {
         if (IsRememberedDeviceReachable(device, attached)) {
-            addresses.push_back(*ParseDottedQuad(device.address));
+            addresses.push_back(device.address);
         }
     }
     return addresses;
@@ -72,11 +71,9 @@ std::vector<RememberedDevice> EntriesToRemember(const std::vector<DeviceSighting
     std::vector<RememberedDevice> devices;
     for (const DeviceSighting& sighting : own) {
         RememberedDevice device = RememberedFromSighting(sighting);
-        if (const std::optional<std::uint32_t> address = ParseDottedQuad(device.address)) {
-            const bool byUser = std::binary_search(sorted.begin(), sorted.end(), *address);
-            device.network =
-                RememberedNetwork(*address, attached, byUser, byUser ? routeSource(*address) : 0);
-        }
+        const bool byUser = std::binary_search(sorted.begin(), sorted.end(), device.address);
+        device.network = RememberedNetwork(device.address, attached, byUser,
+                                           byUser ? routeSource(device.address) : 0);
         if (!device.network.empty()) {
             devices.push_back(std::move(device));
         }

@@ -78,9 +78,10 @@ bool ReadTime(std::string_view field, std::int64_t& time) {
     return ec == std::errc() && end == field.data() + field.size() && time >= 0;
 }
 
-bool ReadAddress(std::string_view field, std::string& address) {
-    address.assign(field);
-    return ParseDottedQuad(field).has_value();
+bool ReadAddress(std::string_view field, std::uint32_t& address) {
+    const std::optional<std::uint32_t> parsed = ParseDottedQuad(field);
+    address = parsed.value_or(0);
+    return parsed.has_value();
 }
 
 std::vector<std::string_view> SplitFields(std::string_view line) {
@@ -152,7 +153,7 @@ std::string FormatRememberedDevices(const RememberedFile& file) {
     text += kForgottenKey;
     text += std::to_string(file.forgottenAtMs) + '\n';
     for (const RememberedDevice& d : file.devices) {
-        text += d.address + '\t' + d.network;
+        text += DottedIPv4(d.address) + '\t' + d.network;
         for (const std::string* field : {&d.id, &d.hostName, &d.product, &d.vendor}) {
             text += '\t';
             AppendEscaped(text, std::string_view(*field).substr(0, kRecordTextSize - 1));
@@ -182,7 +183,8 @@ std::int64_t RememberedMilliseconds(std::chrono::system_clock::time_point when) 
 RememberedDevice RememberedFromSighting(const DeviceSighting& sighting) {
     const DeviceRecord& record = sighting.record;
     RememberedDevice device;
-    device.address = RecordText(record.szIP);
+    // 0 for an address that is none (never one a device answered for): not remembered.
+    device.address = ParseDottedQuad(RecordText(record.szIP)).value_or(0);
     device.id = RecordText(record.szId);
     device.hostName = RecordText(record.szHostName);
     device.product = RecordText(record.szProduct);
@@ -199,7 +201,7 @@ RememberedDevice RememberedFromSighting(const DeviceSighting& sighting) {
 DeviceSighting SightingOfRemembered(const RememberedDevice& device) {
     DeviceSighting sighting;
     sighting.record = MakeDeviceRecord({.id = device.id,
-                                        .ip = device.address,
+                                        .ip = DottedIPv4(device.address),
                                         .host = device.hostName,
                                         .product = device.product,
                                         .vendor = device.vendor});
@@ -265,12 +267,11 @@ std::string RememberedNetwork(std::uint32_t address, const AttachedNetworks& att
 
 bool IsRememberedDeviceReachable(const RememberedDevice& device, const AttachedNetworks& attached) {
     const std::optional<LocalIPv4> network = ParseNetworkText(device.network);
-    const std::optional<std::uint32_t> address = ParseDottedQuad(device.address);
-    if (!network || !address || !IsAttachedNetwork(*network, attached)) {
+    if (!network || !IsAttachedNetwork(*network, attached)) {
         return false;
     }
-    return NeighbourNetwork(*address, attached).has_value() ||
-           !OnAttachedNetwork(*address, attached);
+    return NeighbourNetwork(device.address, attached).has_value() ||
+           !OnAttachedNetwork(device.address, attached);
 }
 
 RememberedFile LoadRememberedDevices(const std::string& path, bool& damaged) {

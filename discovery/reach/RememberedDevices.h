@@ -17,7 +17,7 @@
 // Only a device that answered for its own address is remembered, with the network this host
 // was on when it heard it, and it is asked only while this host is on that network again.
 struct RememberedDevice {
-    std::string address;  // dotted IPv4, the key
+    std::uint32_t address = 0;  // the key; dotted IPv4 in the file
     // The network this host heard it on, "198.18.0.0/16": the attached network that holds the
     // address, or, for an address the user named beyond every attached network, the one the
     // host reached it through.

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "discovery/workers/SearchInterfaces.h"
-#include "platform/system/Ipv4Text.h"
 
 namespace {
 
@@ -24,9 +23,9 @@ bool Holds(const LocalInterface& entry, std::uint32_t address) {
 
 }  // namespace
 
-std::vector<std::string> DirectedBroadcastAddresses(const std::vector<LocalInterface>& interfaces,
-                                                    std::uint32_t limitedBroadcastSource) {
-    std::vector<std::string> addresses;
+std::vector<std::uint32_t> DirectedBroadcastAddresses(const std::vector<LocalInterface>& interfaces,
+                                                      std::uint32_t limitedBroadcastSource) {
+    std::vector<std::uint32_t> addresses;
     for (const LocalInterface& entry : interfaces) {
         if (!CanBroadcast(entry) || Holds(entry, limitedBroadcastSource)) {
             continue;
@@ -40,16 +39,15 @@ std::vector<std::string> DirectedBroadcastAddresses(const std::vector<LocalInter
             if (broadcast == kLimitedBroadcast) {
                 continue;  // a 0.0.0.0/0 mask: the limited broadcast is sent anyway
             }
-            std::string text = DottedIPv4(broadcast);
-            if (std::find(addresses.begin(), addresses.end(), text) == addresses.end()) {
-                addresses.push_back(std::move(text));
+            if (std::find(addresses.begin(), addresses.end(), broadcast) == addresses.end()) {
+                addresses.push_back(broadcast);
             }
         }
     }
     return addresses;
 }
 
-std::vector<std::string> LocalDirectedBroadcastAddresses() {
+std::vector<std::uint32_t> LocalDirectedBroadcastAddresses() {
     return DirectedBroadcastAddresses(
         SearchedInterfaces(ListLocalInterfaces().interfaces),
         SearchesRouteTo(kLimitedBroadcast) ? RouteSourceAddress(kLimitedBroadcast) : 0);

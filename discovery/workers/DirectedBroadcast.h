@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/system/LocalInterfaces.h"
@@ -15,8 +14,8 @@
 // sent) gives none, and a host on one network sends the same datagrams as without them.
 // Interfaces that are down, loopback, point-to-point or without broadcast, and networks of /31
 // and /32 (which have no broadcast address), give none either.
-std::vector<std::string> DirectedBroadcastAddresses(const std::vector<LocalInterface>& interfaces,
-                                                    std::uint32_t limitedBroadcastSource);
+std::vector<std::uint32_t> DirectedBroadcastAddresses(const std::vector<LocalInterface>& interfaces,
+                                                      std::uint32_t limitedBroadcastSource);
 
 // The directed broadcast addresses of this host's networks now.
-std::vector<std::string> LocalDirectedBroadcastAddresses();
+std::vector<std::uint32_t> LocalDirectedBroadcastAddresses();

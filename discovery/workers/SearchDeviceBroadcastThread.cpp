@@ -8,6 +8,7 @@
 #include "discovery/protocol/BroadcastReplyReader.h"
 #include "discovery/workers/DirectedBroadcast.h"
 #include "discovery/workers/SearchInterfaces.h"
+#include "platform/system/Ipv4Text.h"
 
 namespace {
 
@@ -54,11 +55,12 @@ int CSearchDeviceBroadcastThread::SendSearch(const unsigned char* pdhcp) {
 // The limited broadcast leaves through the default route's interface only; each local
 // network's own broadcast address reaches the others too.
 void CSearchDeviceBroadcastThread::SendDirectedBroadcasts(const unsigned char* pdhcp) {
-    for (const std::string& address : LocalDirectedBroadcastAddresses()) {
-        WriteLog("SendThread %d : Send Broadcast Search Command To %s  ", Port(), address.c_str());
+    for (const std::uint32_t address : LocalDirectedBroadcastAddresses()) {
+        WriteLog("SendThread %d : Send Broadcast Search Command To %s  ", Port(),
+                 DottedIPv4(address).c_str());
         boost::system::error_code ec;
         SendDatagram(pdhcp, kBroadcastDatagramSize,
-                     {boost::asio::ip::make_address_v4(address), kBroadcastDevicePort}, ec);
+                     {boost::asio::ip::address_v4(address), kBroadcastDevicePort}, ec);
         if (ec) {
             WriteLog("SendThread %d : Send Broadcast Search Error : %s   ", Port(),
                      ec.message().c_str());

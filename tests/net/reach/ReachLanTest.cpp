@@ -21,6 +21,7 @@
 #include "discovery/log/Log.h"
 #include "discovery/reach/DirectSearches.h"
 #include "discovery/reach/RememberedDevices.h"
+#include "platform/system/Ipv4Text.h"
 #include "tests/net/coordinator/NetTestSupport.h"
 
 namespace {
@@ -168,13 +169,15 @@ TEST_F(ReachLan, TheGroupSearchReachesEveryLocalNetwork) {
 TEST_F(ReachLan, RememberedDevicesAreAskedDirectlyAndOnlyAnswersAreListed) {
     const std::string path = RememberedDevicesPath();
     ASSERT_FALSE(path.empty());
+    const std::string farAddress = testlan::DeviceAddress(1);
+    const std::string goneAddress = "198.18.77.77";
     RememberedDevice far;
-    far.address = testlan::DeviceAddress(1);
+    far.address = ParseDottedQuad(farAddress).value();
     far.network = "198.18.0.0/16";
     far.vendor = "KAVEM";
     far.firstSeen = far.lastSeen = 1000;
     RememberedDevice gone = far;
-    gone.address = "198.18.77.77";
+    gone.address = ParseDottedQuad(goneAddress).value();
     const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
@@ -185,11 +188,11 @@ TEST_F(ReachLan, RememberedDevicesAreAskedDirectlyAndOnlyAnswersAreListed) {
     StartDiscovery();
     SendSearchMessage();
     WaitForUnicastAsking();
-    EXPECT_TRUE(WaitUntil([&] { return Listed(far.address); }));
+    EXPECT_TRUE(WaitUntil([&] { return Listed(farAddress); }));
     usleep(500 * 1000);
-    EXPECT_FALSE(Listed(gone.address));
+    EXPECT_FALSE(Listed(goneAddress));
     EXPECT_EQ(CDeviceRegistry::GetInstance().Snapshot().size(), 1u);
-    const auto sighting = CDeviceSightings::GetInstance().Find(far.address);
+    const auto sighting = CDeviceSightings::GetInstance().Find(farAddress);
     ASSERT_TRUE(sighting.has_value());
     EXPECT_TRUE(sighting->askedDirectly);
     auto counters = SimulatorCounters(*device, folder.File("far.counters"));
@@ -198,10 +201,10 @@ TEST_F(ReachLan, RememberedDevicesAreAskedDirectlyAndOnlyAnswersAreListed) {
     EXPECT_EQ(counters["ssdp_searches"], 3);
     // The gone device's address is looked up first, and not asked when nobody answers that.
     EXPECT_TRUE(WaitUntil([&] {
-        return CountLinesWith(logPath, "Unicast Search Not Sent To " + gone.address +
+        return CountLinesWith(logPath, "Unicast Search Not Sent To " + goneAddress +
                                            " : No Answer To The Address Lookup  ") == 1;
     }));
-    EXPECT_EQ(CountLinesWith(logPath, "Send Unicast Search Command To " + gone.address), 0);
+    EXPECT_EQ(CountLinesWith(logPath, "Send Unicast Search Command To " + goneAddress), 0);
     StopDiscovery();
 
     bool damaged = true;
@@ -229,7 +232,7 @@ TEST_F(ReachLan, ARunRemembersWhatItFound) {
     bool damaged = true;
     const auto kept = LoadRememberedDevices(RememberedDevicesPath(), damaged).devices;
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].address, testlan::DeviceAddress(1));
+    EXPECT_EQ(DottedIPv4(kept[0].address), testlan::DeviceAddress(1));
     EXPECT_EQ(kept[0].network, "198.18.0.0/16");
     EXPECT_EQ(kept[0].id, "d1");
     EXPECT_FALSE(damaged);

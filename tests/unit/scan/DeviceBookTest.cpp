@@ -150,7 +150,7 @@ TEST_F(DeviceBook, OnlyWhatTheRegistryListsAndWhatWasHeardOfItInThisRun) {
     EXPECT_EQ(early.interfaces, std::vector<std::string>{"lan0"});
     // Nor does a device remembered from an earlier run count as heard.
     RememberedDevice remembered;
-    remembered.address = "198.18.1.40";
+    remembered.address = 0xC6120128;  // 198.18.1.40
     remembered.id = "D4";
     sightings.Remember({SightingOfRemembered(remembered)});
     EXPECT_TRUE(book.Sync({MakeDeviceRecord({"D4", "198.18.1.40", "nas4", "P1", "KAVEM"})}, kStart)

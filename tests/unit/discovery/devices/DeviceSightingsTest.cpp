@@ -40,7 +40,7 @@ TEST_F(DeviceSightingsTest, AReplyWithoutAHostNameLeavesTheRememberedNameAsHeard
 // the first time an earlier run heard it.
 TEST_F(DeviceSightingsTest, ARememberedDeviceHeardAgainKeepsWhenItWasFirstSeen) {
     CDeviceSightings& sightings = CDeviceSightings::GetInstance();
-    RememberedDevice remembered{.address = "198.18.1.10",
+    RememberedDevice remembered{.address = 0xC612010A,  // 198.18.1.10
                                 .network = "198.18.0.0/16",
                                 .id = "uuid-1",
                                 .hostName = "old-name",

@@ -81,7 +81,7 @@ TEST(DirectSearches, EachDeviceIsRememberedWithTheNetworkItWasHeardOn) {
         } else {
             ASSERT_EQ(entries.size(), 1u) << c.what;
             EXPECT_EQ(entries[0].network, c.network) << c.what;
-            EXPECT_EQ(entries[0].address, c.address) << c.what;
+            EXPECT_EQ(DottedIPv4(entries[0].address), c.address) << c.what;
             EXPECT_EQ(entries[0].hostName, "office-nas") << c.what;
             EXPECT_EQ(entries[0].lastSeen, 1'800'000'005) << c.what;
         }
@@ -127,7 +127,7 @@ TEST(DirectSearches, NamedAddressesAreAskedOnceAndTheirAnswersMarkedAsAskedDirec
 
 // The file's one device: heard 100 s and last 10 s before now.
 RememberedDevice Remembered(std::int64_t now) {
-    return {.address = "198.18.1.40",
+    return {.address = 0xC6120128,  // 198.18.1.40
             .network = "198.18.0.0/16",
             .id = "D4",
             .hostName = "nas4",

@@ -20,10 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::uint32_t Address(const std::string& text) {
+    return ParseDottedQuad(text).value();
+}
+
 RememberedDevice Device(const std::string& address, std::int64_t first, std::int64_t last,
                         bool knownBefore = false) {
     RememberedDevice d;
-    d.address = address;
+    d.address = Address(address);
     d.network = "198.18.0.0/16";
     d.id = "id-" + address;
     d.hostName = "nas";
@@ -37,6 +41,9 @@ RememberedDevice Device(const std::string& address, std::int64_t first, std::int
 }
 
 const std::string kHeader = "lumisca-remembered-devices 2\nforgotten\t0\n";
+
+const AttachedNetworks kAttached = {{0xC6120001, 0xFFFF0000},   // 198.18.0.1/16
+                                    {0xC6130001, 0xFFFFE000}};  // 198.19.0.1/19
 
 RememberedFile File(std::vector<RememberedDevice> devices, std::int64_t forgottenAtMs = 0) {
     return {std::move(devices), forgottenAtMs};
@@ -56,7 +63,7 @@ TEST(RememberedDevices, TextRoundTripsEveryFieldAndEscapesControlCharacters) {
     EXPECT_EQ(file.forgottenAtMs, 77);
     const std::vector<RememberedDevice>& read = file.devices;
     ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[0].address, "198.18.1.10");
+    EXPECT_EQ(DottedIPv4(read[0].address), "198.18.1.10");
     EXPECT_EQ(read[0].id, "id-198.18.1.10");
     EXPECT_EQ(read[0].hostName, odd.hostName);
     EXPECT_EQ(read[0].product, odd.product);
@@ -65,7 +72,7 @@ TEST(RememberedDevices, TextRoundTripsEveryFieldAndEscapesControlCharacters) {
     EXPECT_EQ(read[0].lastSeen, 200);
     EXPECT_TRUE(read[0].knownBefore);
     EXPECT_EQ(read[0].network, "198.18.0.0/16");
-    EXPECT_EQ(read[1].address, "198.18.1.11");
+    EXPECT_EQ(DottedIPv4(read[1].address), "198.18.1.11");
     EXPECT_EQ(read[1].network, "198.19.0.0/19");
 }
 
@@ -115,6 +122,30 @@ TEST(RememberedDevices, AnyDamageMakesTheWholeTextUnreadable) {
     }
 }
 
+// The entry holds the address as a number: a sighting's address goes into the file and comes
+// back into a sighting's record as the same text, the ends of the ranges too; a record address
+// that is no address gives none (0, which no network holds), so it is never remembered.
+TEST(RememberedDevices, ASightingsAddressComesBackFromTheFileAsItWas) {
+    for (const char* address : {"198.18.1.10", "0.0.0.1", "255.255.255.254", "10.200.0.99"}) {
+        DeviceSighting sighting;
+        sighting.record = MakeDeviceRecord({.id = "d1", .ip = address});
+        RememberedDevice entry = RememberedFromSighting(sighting);
+        entry.network = "198.18.0.0/16";
+        RememberedFile read;
+        ASSERT_TRUE(ParseRememberedDevices(FormatRememberedDevices(File({entry})), read))
+            << address;
+        ASSERT_EQ(read.devices.size(), 1u);
+        EXPECT_EQ(RecordText(SightingOfRemembered(read.devices[0]).record.szIP), address);
+    }
+    for (const char* notAnAddress : {"", "office-nas", "198.18.1.256", "198.18.01.10"}) {
+        DeviceSighting sighting;
+        sighting.record = MakeDeviceRecord({.id = "d1", .ip = notAnAddress});
+        const RememberedDevice entry = RememberedFromSighting(sighting);
+        EXPECT_EQ(entry.address, 0u) << notAnAddress;
+        EXPECT_EQ(RememberedNetwork(entry.address, kAttached, false, 0), "") << notAnAddress;
+    }
+}
+
 TEST(RememberedDevices, NotingRefreshesAnEntryAndKeepsItsFirstSighting) {
     std::vector<RememberedDevice> devices = {Device("198.18.1.10", 100, 200, true)};
     RememberedDevice again = Device("198.18.1.10", 900, 900);
@@ -135,15 +166,16 @@ TEST(RememberedDevices, TheBoundKeepsDevicesKnownBeforeAgainstAFloodOfNewOnes) {
     devices.push_back(Device("198.18.1.1", 1, now - 1000, true));
     devices.push_back(Device("198.18.1.2", 1, now - kRememberSeconds - 1, true));  // too old
     for (int i = 0; i < 1000; ++i) {
-        devices.push_back(
-            Device("198.18.3." + std::to_string(i % 250) + "x" + std::to_string(i), now, now - i));
+        devices.push_back(Device(
+            "198.18." + std::to_string(3 + i / 250) + "." + std::to_string(i % 250), now, now - i));
     }
     BoundRememberedDevices(devices, now);
     ASSERT_EQ(devices.size(), kMaxRememberedDevices);
-    EXPECT_EQ(devices[0].address, "198.18.1.1");
-    EXPECT_EQ(std::count_if(devices.begin(), devices.end(),
-                            [](const RememberedDevice& d) { return d.address == "198.18.1.2"; }),
-              0);
+    EXPECT_EQ(DottedIPv4(devices[0].address), "198.18.1.1");
+    EXPECT_EQ(
+        std::count_if(devices.begin(), devices.end(),
+                      [](const RememberedDevice& d) { return d.address == Address("198.18.1.2"); }),
+        0);
     // Among the new ones, the last heard stay.
     EXPECT_EQ(devices[1].lastSeen, now);
     EXPECT_EQ(devices.back().lastSeen, now - static_cast<std::int64_t>(kMaxRememberedDevices) + 2);
@@ -177,7 +209,7 @@ TEST_F(RememberedDevicesFile, IsWrittenPrivateAndReadBack) {
     const auto read = LoadRememberedDevices(path, damaged).devices;
     EXPECT_FALSE(damaged);
     ASSERT_EQ(read.size(), 1u);
-    EXPECT_EQ(read[0].address, "198.18.1.10");
+    EXPECT_EQ(DottedIPv4(read[0].address), "198.18.1.10");
     // Nothing but the file is left in the folder (no temporary file).
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
@@ -227,7 +259,7 @@ TEST_F(RememberedDevicesFile, ABadFileIsIgnoredAndReplacedBySave) {
         const auto read = LoadRememberedDevices(path, damaged).devices;
         EXPECT_FALSE(damaged) << c.what;
         ASSERT_EQ(read.size(), 1u) << c.what;
-        EXPECT_EQ(read[0].address, "198.18.1.20") << c.what;
+        EXPECT_EQ(DottedIPv4(read[0].address), "198.18.1.20") << c.what;
     }
     // The link's target was never written through.
     std::ifstream in(target);
@@ -284,7 +316,8 @@ TEST_F(RememberedDevicesFile, ARunMergesIntoTheFileAsItStandsAtItsEnd) {
     std::vector<RememberedDevice> kept = LoadRememberedDevices(path, damaged).devices;
     std::vector<std::string> addresses;
     for (const RememberedDevice& d : kept) {
-        addresses.push_back(d.address + "=" + d.hostName + "@" + std::to_string(d.firstSeen));
+        addresses.push_back(DottedIPv4(d.address) + "=" + d.hostName + "@" +
+                            std::to_string(d.firstSeen));
     }
     EXPECT_EQ(addresses, (std::vector<std::string>{"198.18.1.1=renamed@10", "198.18.1.2=nas@30",
                                                    "198.18.1.3=nas@50"}));
@@ -296,7 +329,7 @@ TEST_F(RememberedDevicesFile, ARunMergesIntoTheFileAsItStandsAtItsEnd) {
                                        now));
     const RememberedFile file = LoadRememberedDevices(path, damaged);
     ASSERT_EQ(file.devices.size(), 1u);
-    EXPECT_EQ(file.devices[0].address, "198.18.1.5");
+    EXPECT_EQ(DottedIPv4(file.devices[0].address), "198.18.1.5");
     EXPECT_EQ(file.forgottenAtMs, 100 * 1000);
 }
 
@@ -328,13 +361,6 @@ struct NetworkCase {
 };
 
 class RememberedNetworks : public ::testing::TestWithParam<NetworkCase> {};
-
-const AttachedNetworks kAttached = {{0xC6120001, 0xFFFF0000},   // 198.18.0.1/16
-                                    {0xC6130001, 0xFFFFE000}};  // 198.19.0.1/19
-
-std::uint32_t Address(const char* text) {
-    return *ParseDottedQuad(text);
-}
 
 TEST_P(RememberedNetworks, OnlyANeighboursNetworkOrThePathToANamedAddress) {
     const NetworkCase& c = GetParam();
