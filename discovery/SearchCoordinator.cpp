@@ -14,6 +14,7 @@
 #include "discovery/workers/SearchDeviceMulticastThread.h"
 #include "discovery/workers/SearchInterfaces.h"
 #include "discovery/workers/SearchPorts.h"
+#include "platform/system/Ipv4Text.h"
 #include "platform/system/LocalAddresses.h"
 #include "platform/system/LocalInterfaces.h"
 #include "platform/system/Port67Socket.h"
@@ -128,14 +129,19 @@ void GetLocalIPv4Addresses(std::vector<std::string>& list) {
     if (!SearchesEveryInterface()) {
         found.addresses = SearchedAddresses(found.addresses, ListLocalInterfaces().interfaces);
     }
-    lastAddressLook = {found.addresses, found.error};
+    // Text from here on: the workers' keys and their bind addresses.
+    std::vector<std::string> texts;
+    for (const std::uint32_t address : found.addresses) {
+        texts.push_back(DottedIPv4(address));
+    }
+    lastAddressLook = {texts, found.error};
     if (!found.error.empty()) {
         WriteLog("Add To Mulitcast Group Error : %s   ", found.error.c_str());
         return;
     }
-    for (std::string& address : found.addresses) {
-        WriteLog("Get Current Local IP, IP = %s  ", address.c_str());
-        list.push_back(std::move(address));
+    for (std::string& text : texts) {
+        WriteLog("Get Current Local IP, IP = %s  ", text.c_str());
+        list.push_back(std::move(text));
     }
 }
 

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/system/Ipv4Text.h"
-
 namespace {
 
 // Set on the user-interface thread before any worker exists; only read after that.
@@ -39,16 +37,13 @@ std::vector<LocalInterface> SearchedInterfaces(const std::vector<LocalInterface>
     return searched;
 }
 
-std::vector<std::string> SearchedAddresses(const std::vector<std::string>& addresses,
-                                           const std::vector<LocalInterface>& interfaces) {
+std::vector<std::uint32_t> SearchedAddresses(const std::vector<std::uint32_t>& addresses,
+                                             const std::vector<LocalInterface>& interfaces) {
     const std::vector<LocalInterface> searched = SearchedInterfaces(interfaces);
-    std::vector<std::string> kept;
-    for (const std::string& address : addresses) {
-        const std::optional<std::uint32_t> value = ParseDottedQuad(address);
-        const bool held =
-            value && std::any_of(searched.begin(), searched.end(),
-                                 [&](const LocalInterface& i) { return Holds(i, *value); });
-        if (held) {
+    std::vector<std::uint32_t> kept;
+    for (const std::uint32_t address : addresses) {
+        if (std::any_of(searched.begin(), searched.end(),
+                        [&](const LocalInterface& i) { return Holds(i, address); })) {
             kept.push_back(address);
         }
     }

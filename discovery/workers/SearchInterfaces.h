@@ -22,9 +22,9 @@ bool SearchesEveryInterface();
 // Of interfaces, those the searches use.
 std::vector<LocalInterface> SearchedInterfaces(const std::vector<LocalInterface>& interfaces);
 
-// Of addresses (dotted), those that a searched interface holds, in the given order.
-std::vector<std::string> SearchedAddresses(const std::vector<std::string>& addresses,
-                                           const std::vector<LocalInterface>& interfaces);
+// Of addresses, those that a searched interface holds, in the given order.
+std::vector<std::uint32_t> SearchedAddresses(const std::vector<std::uint32_t>& addresses,
+                                             const std::vector<LocalInterface>& interfaces);
 
 // True when a datagram to destination from an unbound socket would leave through an
 // interface the searches use (the source address the routing table picks is one of its).

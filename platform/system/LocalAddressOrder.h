@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 // The order rules of ListLocalIPv4Addresses, shared by every operating system's listing.
@@ -14,5 +13,5 @@ struct InterfaceAddress {
 };
 
 // By interface index, then by address, each address once (an address held by two interfaces
-// is one local address), as dotted text.
-std::vector<std::string> OrderLocalAddresses(std::vector<InterfaceAddress> found);
+// is one local address).
+std::vector<std::uint32_t> OrderLocalAddresses(std::vector<InterfaceAddress> found);

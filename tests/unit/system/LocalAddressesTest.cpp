@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "platform/system/Ipv4Text.h"
 #include "platform/system/LocalAddressOrder.h"
 #include "platform/system/LocalAddresses.h"
+#include "tests/support/DottedTexts.h"
 
 namespace {
 
@@ -33,20 +34,19 @@ TEST(LocalAddressOrderTest, ByInterfaceIndexThenAddressEachAddressOnce) {
          {"198.18.0.1", "198.18.0.2"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(OrderLocalAddresses(c.found), c.expected) << c.what;
+        EXPECT_EQ(DottedTexts(OrderLocalAddresses(c.found)), c.expected) << c.what;
     }
 }
 
-// The system's list (whatever this host has, maybe nothing): no error, dotted IPv4 texts,
-// no loopback address, none twice, and the same list twice in a row.
+// The system's list (whatever this host has, maybe nothing): no error, no loopback address,
+// none twice, and the same list twice in a row.
 TEST(LocalAddressesTest, SystemListFollowsTheRules) {
     const LocalAddressList list = ListLocalIPv4Addresses();
     EXPECT_EQ(list.error, "");
-    const std::regex dotted(R"((\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3}))");
-    for (const std::string& text : list.addresses) {
-        EXPECT_TRUE(std::regex_match(text, dotted)) << text;
-        EXPECT_NE(text.rfind("127.", 0), 0u) << text;
-        EXPECT_EQ(std::count(list.addresses.begin(), list.addresses.end(), text), 1) << text;
+    for (const std::uint32_t address : list.addresses) {
+        EXPECT_NE(address >> 24, 127u) << DottedIPv4(address);
+        EXPECT_EQ(std::count(list.addresses.begin(), list.addresses.end(), address), 1)
+            << DottedIPv4(address);
     }
     EXPECT_EQ(ListLocalIPv4Addresses().addresses, list.addresses);
 }

@@ -2,20 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "discovery/workers/DirectedBroadcast.h"
-#include "platform/system/Ipv4Text.h"
+#include "tests/support/DottedTexts.h"
 
 namespace {
 
 std::uint32_t A(unsigned a, unsigned b, unsigned c, unsigned d) {
     return a << 24 | b << 16 | c << 8 | d;
-}
-
-std::vector<std::string> Dotted(const std::vector<std::uint32_t>& addresses) {
-    std::vector<std::string> texts;
-    for (const std::uint32_t address : addresses) {
-        texts.push_back(DottedIPv4(address));
-    }
-    return texts;
 }
 
 std::uint32_t Mask(int prefix) {
@@ -42,7 +34,7 @@ class DirectedBroadcastCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DirectedBroadcastCases, GiveTheOtherNetworksBroadcastAddresses) {
     const Case& c = GetParam();
-    EXPECT_EQ(Dotted(DirectedBroadcastAddresses(c.interfaces, c.limitedSource)), c.expected)
+    EXPECT_EQ(DottedTexts(DirectedBroadcastAddresses(c.interfaces, c.limitedSource)), c.expected)
         << c.what;
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "discovery/workers/SearchInterfaces.h"
+#include "platform/system/Ipv4Text.h"
+#include "tests/support/DottedTexts.h"
 
 namespace {
 
@@ -26,6 +28,15 @@ const std::vector<LocalInterface> kInterfaces = {
 };
 const std::vector<std::string> kAddresses = {"198.18.0.1", "198.19.0.1", "198.18.0.2"};
 
+// SearchedAddresses of the dotted addresses, as dotted text.
+std::vector<std::string> Searched(const std::vector<std::string>& addresses) {
+    std::vector<std::uint32_t> numbers;
+    for (const std::string& address : addresses) {
+        numbers.push_back(ParseDottedQuad(address).value());
+    }
+    return DottedTexts(SearchedAddresses(numbers, kInterfaces));
+}
+
 std::vector<std::string> Names(const std::vector<LocalInterface>& interfaces) {
     std::vector<std::string> names;
     for (const LocalInterface& interface : interfaces) {
@@ -41,17 +52,16 @@ protected:
 
 TEST_F(SearchInterfaces, EveryInterfaceUnlessSomeAreNamed) {
     EXPECT_TRUE(SearchesEveryInterface());
-    EXPECT_EQ(SearchedAddresses(kAddresses, kInterfaces), kAddresses);
+    EXPECT_EQ(Searched(kAddresses), kAddresses);
     EXPECT_EQ(Names(SearchedInterfaces(kInterfaces)), Names(kInterfaces));
 
     SetSearchInterfaces({"lan0"});
     EXPECT_FALSE(SearchesEveryInterface());
-    EXPECT_EQ(SearchedAddresses(kAddresses, kInterfaces),
-              (std::vector<std::string>{"198.18.0.1", "198.18.0.2"}));
+    EXPECT_EQ(Searched(kAddresses), (std::vector<std::string>{"198.18.0.1", "198.18.0.2"}));
     EXPECT_EQ(Names(SearchedInterfaces(kInterfaces)), std::vector<std::string>{"lan0"});
 
     SetSearchInterfaces({"lan1", "lan0"});
-    EXPECT_EQ(SearchedAddresses(kAddresses, kInterfaces), kAddresses);
+    EXPECT_EQ(Searched(kAddresses), kAddresses);
     EXPECT_EQ(Names(SearchedInterfaces(kInterfaces)), (std::vector<std::string>{"lan0", "lan1"}));
 }
 
