@@ -121,4 +121,9 @@ check "bad timeout exits 2" [ "$status" -eq 2 ]
 check "bad timeout prints the usage" grep -q "^Usage: lumisca-scan" "$work/usage.txt"
 
 cat "$work/windows.json"
+# A miss that shows only now and then under load is read from what the scanner wrote.
+if [ "$failures" -gt 0 ]; then
+    echo "--- the Windows scanner's standard error and log:"
+    cat "$work/windows.err" "$work/windows.log"
+fi
 [ "$failures" -eq 0 ]
