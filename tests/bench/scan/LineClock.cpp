@@ -4,7 +4,9 @@
 // socket) and every line it writes (its standard output is a packet-ordered local socket whose
 // kernel stamps each write as it is made). After SECONDS it interrupts the program (SIGINT) and
 // reads what is left. Prints "query NS" and then "NS LINE" for each line, NS in nanoseconds of
-// the wall clock; lines of one write share its stamp. Needs CAP_NET_RAW; used inside a test LAN.
+// the wall clock; lines of one write share its stamp. Then "reply NS": the first UDP datagram
+// that came to the host (not multicast, not broadcast) after the query, the network's share of
+// the figures. Needs CAP_NET_RAW; used inside a test LAN.
 //   lumisca-line-clock INTERFACE SECONDS PROGRAM [ARGUMENTS...]
 #include <arpa/inet.h>
 #include <linux/if_ether.h>
@@ -56,8 +58,8 @@ ssize_t ReceiveStamped(int fd, char* buffer, std::size_t size, std::int64_t& sta
     return length;
 }
 
-// An IPv4 UDP datagram to port 68 or 1900: a query or search.
-bool IsQuery(const char* packet, ssize_t length) {
+// The UDP header of an IPv4 UDP datagram; false for any other packet.
+bool ReadUdp(const char* packet, ssize_t length, udphdr& udp) {
     if (length < static_cast<ssize_t>(sizeof(iphdr) + sizeof(udphdr))) {
         return false;
     }
@@ -67,9 +69,22 @@ bool IsQuery(const char* packet, ssize_t length) {
         length < static_cast<ssize_t>(ip.ihl * 4 + sizeof(udphdr))) {
         return false;
     }
-    udphdr udp{};
     std::memcpy(&udp, packet + ip.ihl * 4, sizeof udp);
-    return ntohs(udp.dest) == 68 || ntohs(udp.dest) == 1900;
+    return true;
+}
+
+// A datagram to port 68 or 1900 leaving the host: a query or search.
+bool IsQuery(const sockaddr_ll& from, const char* packet, ssize_t length) {
+    udphdr udp{};
+    return from.sll_pkttype == PACKET_OUTGOING && from.sll_protocol == htons(ETH_P_IP) &&
+           ReadUdp(packet, length, udp) && (ntohs(udp.dest) == 68 || ntohs(udp.dest) == 1900);
+}
+
+// A UDP datagram sent to this host alone: an answer.
+bool IsReply(const sockaddr_ll& from, const char* packet, ssize_t length) {
+    udphdr udp{};
+    return from.sll_pkttype == PACKET_HOST && from.sll_protocol == htons(ETH_P_IP) &&
+           ReadUdp(packet, length, udp);
 }
 
 int Fail(const char* what) {
@@ -114,7 +129,7 @@ int main(int argc, char** argv) {
     timespec start{};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
     const double seconds = std::atof(argv[2]);
-    std::int64_t query = 0;
+    std::int64_t query = 0, reply = 0;
     std::string pending;
     bool interrupted = false, ended = false;
     static char buffer[1 << 16];
@@ -127,15 +142,17 @@ int main(int argc, char** argv) {
             ::kill(child, SIGINT);
             interrupted = true;
         }
-        pollfd waits[2] = {{wire, POLLIN, 0}, {lines[0], POLLIN, 0}};
+        // The packets are no longer looked at once the reply is seen.
+        pollfd waits[2] = {{reply == 0 ? wire : -1, POLLIN, 0}, {lines[0], POLLIN, 0}};
         ::poll(waits, 2, 20);
         std::int64_t stamp = 0;
         sockaddr_ll from{};
-        for (ssize_t length; query == 0 && (length = ReceiveStamped(wire, buffer, sizeof buffer,
+        for (ssize_t length; reply == 0 && (length = ReceiveStamped(wire, buffer, sizeof buffer,
                                                                     stamp, &from)) > 0;) {
-            if (from.sll_pkttype == PACKET_OUTGOING && from.sll_protocol == htons(ETH_P_IP) &&
-                IsQuery(buffer, length)) {
+            if (query == 0 && IsQuery(from, buffer, length)) {
                 query = stamp;
+            } else if (query != 0 && IsReply(from, buffer, length)) {
+                reply = stamp;
             }
         }
         for (;;) {
@@ -155,6 +172,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    std::printf("query %lld\n", static_cast<long long>(query));
+    std::printf("query %lld\nreply %lld\n", static_cast<long long>(query),
+                static_cast<long long>(reply));
     return 0;
 }
