@@ -102,6 +102,7 @@ void CDeviceRegistry::Erase(std::size_t at) {
     if (addedBy[at] != RecordText(devices[at].szIP)) {
         Uncount(addedBy[at]);
     }
+    ++departures;
     addedBy.erase(addedBy.begin() + static_cast<std::ptrdiff_t>(at));
     devices.erase(devices.begin() + static_cast<std::ptrdiff_t>(at));
     RebuildIndex();
@@ -128,6 +129,7 @@ ReplyVerdict CDeviceRegistry::Remove(const char* id, std::string_view source) {
 
 void CDeviceRegistry::Clear() {
     std::lock_guard lock(devicesLock);
+    departures += devices.size();
     devices.clear();
     addedBy.clear();
     countBySource.clear();
@@ -137,6 +139,23 @@ void CDeviceRegistry::Clear() {
 std::vector<DeviceRecord> CDeviceRegistry::Snapshot() const {
     std::lock_guard lock(devicesLock);
     return devices;
+}
+
+CDeviceRegistry::Tail CDeviceRegistry::EntriesFrom(std::size_t first) const {
+    std::lock_guard lock(devicesLock);
+    Tail tail;
+    tail.departures = departures;
+    if (first < devices.size()) {
+        tail.entries.assign(devices.begin() + static_cast<std::ptrdiff_t>(first), devices.end());
+    }
+    return tail;
+}
+
+std::optional<DeviceRecord> CDeviceRegistry::Find(std::string_view ip) const {
+    std::lock_guard lock(devicesLock);
+    const auto found = indexByIP.find(ip);
+    return found == indexByIP.end() ? std::nullopt
+                                    : std::optional<DeviceRecord>(devices[found->second]);
 }
 
 void CDeviceRegistry::RebuildIndex() {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +52,18 @@ public:
     void Clear();
     std::vector<DeviceRecord> Snapshot() const;
 
+    // The entries from place first on, and how many entries have left the list so far (by
+    // Remove, by making room, by Clear). While that count stays, entries only join at the end
+    // and keep their places: a reader that has seen the first entries learns from this alone
+    // what joined since.
+    struct Tail {
+        std::vector<DeviceRecord> entries;
+        std::uint64_t departures = 0;
+    };
+    Tail EntriesFrom(std::size_t first) const;
+    // The entry with address ip, if there is one.
+    std::optional<DeviceRecord> Find(std::string_view ip) const;
+
 private:
     struct TextHash {
         using is_transparent = void;
@@ -81,4 +93,5 @@ private:
     // The merge keeps IP addresses unique, so the first entry it would stop at is the one
     // with the record's IP: this index finds it without walking the list.
     std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> indexByIP;
+    std::uint64_t departures = 0;
 };

@@ -412,6 +412,9 @@ void CSearchDeviceThread::LogNullInfo() {
 // Exit what is left is thrown away; after a failure in the handling nothing more is handled.
 void CSearchDeviceThread::HandQueued(CReceiveQueue& queue) {
     std::string sender;
+    // A thread's first allocation sets up its own arena of the allocator (a fresh mapping):
+    // done here, before the first datagram, rather than on the way of the first device.
+    sender.reserve(64);
     bool failed = false;
     WriteLog("SendThread %d : Wait Reciver Socket Protocol Info  ", Port());
     while (DatagramSlot* slot = queue.Front()) {

@@ -17,3 +17,7 @@ std::FILE* SplitResultFromStandardOutput() {
     _dup2(_fileno(stderr), _fileno(stdout));
     return result;
 }
+
+bool WritesWithoutWaiting(std::FILE* /*stream*/, std::size_t bytes) {
+    return bytes <= 4096;
+}

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
 #include "platform/system/Ipv4Text.h"
@@ -26,32 +25,6 @@ std::uint32_t AddressValue(const std::string& dotted) {
 
 CDeviceBook::CDeviceBook(const CDeviceSightings& sightings, std::vector<LocalInterface> interfaces)
     : sightings(sightings), interfaces(std::move(interfaces)) {}
-
-void CDeviceBook::NoteNews() {
-    ++news;
-    if (waiters.load() == 0) {
-        return;
-    }
-    // Through the lock: a reader between its look at the count and its sleep wakes all the
-    // same.
-    { std::lock_guard guard(lock); }
-    newsArrived.notify_all();
-    // The woken reader may wait for this very processor while a burst keeps this thread
-    // busy: let it print the news now.
-    std::this_thread::yield();
-}
-
-std::uint64_t CDeviceBook::News() const {
-    return news.load();
-}
-
-std::uint64_t CDeviceBook::WaitForNews(std::uint64_t seen, ScanClock::time_point until) {
-    std::unique_lock guard(lock);
-    ++waiters;
-    newsArrived.wait_until(guard, until, [&] { return news.load() != seen; });
-    --waiters;
-    return news.load();
-}
 
 ScannedDevice CDeviceBook::Shown(const DeviceRecord& record,
                                  const std::optional<DeviceSighting>& sighting,
@@ -109,14 +82,16 @@ std::vector<std::string> InterfacesOf(const std::string& address, const std::str
     return onNetwork.empty() ? owning : onNetwork;
 }
 
+bool IsOnInterfaces(const ScannedDevice& device, const std::vector<std::string>& names) {
+    return names.empty() || std::find_first_of(device.interfaces.begin(), device.interfaces.end(),
+                                               names.begin(),
+                                               names.end()) != device.interfaces.end();
+}
+
 std::vector<ScannedDevice> OnInterfaces(std::vector<ScannedDevice> devices,
                                         const std::vector<std::string>& names) {
-    if (!names.empty()) {
-        std::erase_if(devices, [&](const ScannedDevice& device) {
-            return std::find_first_of(device.interfaces.begin(), device.interfaces.end(),
-                                      names.begin(), names.end()) == device.interfaces.end();
-        });
-    }
+    std::erase_if(devices,
+                  [&](const ScannedDevice& device) { return !IsOnInterfaces(device, names); });
     return devices;
 }
 

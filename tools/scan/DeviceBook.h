@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,18 +12,10 @@
 // The registry's entries as lumisca-scan shows them: each with what the sightings know of it
 // (when it was first and last heard, by which searches, its texts merged so that a field one
 // kind of reply does not carry keeps the value another reply gave) and the interfaces it was
-// heard on; and news of every change for the watch.
+// heard on.
 class CDeviceBook {
 public:
     CDeviceBook(const CDeviceSightings& sightings, std::vector<LocalInterface> interfaces);
-
-    // The registry took a reply, whose sighting is noted by now, or a good-bye removed an
-    // entry; any thread.
-    void NoteNews();
-    // How many were noted so far.
-    std::uint64_t News() const;
-    // Until more than seen were noted, or until; returns News().
-    std::uint64_t WaitForNews(std::uint64_t seen, ScanClock::time_point until);
 
     // The registry's entries as the scanner shows them, in the registry's order; now stands
     // for the times of one that nothing was heard of yet.
@@ -39,11 +28,6 @@ private:
 
     const CDeviceSightings& sightings;
     const std::vector<LocalInterface> interfaces;
-    // The receive threads only count; they take the lock only when someone waits.
-    std::atomic<std::uint64_t> news{0};
-    std::atomic<int> waiters{0};
-    std::mutex lock;
-    std::condition_variable newsArrived;
 };
 
 // The names of the interfaces whose IPv4 networks hold address (dotted), or else that own the
@@ -51,7 +35,9 @@ private:
 std::vector<std::string> InterfacesOf(const std::string& address, const std::string& localAddress,
                                       const std::vector<LocalInterface>& interfaces);
 
-// The devices on one of the interfaces named (all of them when names is empty).
+// Whether device is on one of the interfaces named (every device is when names is empty).
+bool IsOnInterfaces(const ScannedDevice& device, const std::vector<std::string>& names);
+// The devices on one of the interfaces named.
 std::vector<ScannedDevice> OnInterfaces(std::vector<ScannedDevice> devices,
                                         const std::vector<std::string>& names);
 

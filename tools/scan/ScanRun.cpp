@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
+#include <vector>
 
 #include "discovery/SearchCoordinator.h"
 #include "discovery/devices/DeviceRegistry.h"
@@ -12,7 +13,6 @@
 #include "discovery/reach/DirectSearches.h"
 #include "platform/system/LocalInterfaces.h"
 #include "tools/scan/QuietEnd.h"
-#include "tools/scan/RegistryChanges.h"
 #include "tools/scan/ScanFormat.h"
 
 namespace {
@@ -71,26 +71,27 @@ CScanRun::CScanRun(const ScanOptions& options, std::FILE* out)
       book(CDeviceSightings::GetInstance(), ListLocalInterfaces().interfaces) {}
 
 bool CScanRun::Search() {
-    CDeviceRegistry::GetInstance();
-    // Every change reaches the watch, from the receive threads; who heard a device, when, and
-    // the texts that a later reply of another kind would blank in the registry are in its
-    // sighting by then.
-    SetReplyObserver([this](const ReplySource&, ReplyVerdict verdict, const DeviceRecord&) {
-        if (IsAccepted(verdict) || verdict == ReplyVerdict::kRemoved) {
-            book.NoteNews();
-        }
-    });
+    CDeviceRegistry& registry = CDeviceRegistry::GetInstance();
+    if (options.watch) {
+        // Watching before the search goes out, so that the first answer is printed at once
+        // rather than once every search has been sent. Every change is printed by the
+        // hand-over thread that made it; who heard a device, when, and the texts that a later
+        // reply of another kind would blank in the registry are in its sighting by then.
+        printer = std::make_unique<CWatchPrinter>(
+            registry, book, out, CWatchPrinter::Form{options.json, options.interfaces});
+        printer->Start();
+        SetReplyObserver(
+            [this](const ReplySource&, ReplyVerdict verdict, const DeviceRecord& record) {
+                if (IsAccepted(verdict) || verdict == ReplyVerdict::kRemoved) {
+                    printer->Changed(RecordText(record.szIP));
+                }
+            });
+    }
     ReportSearchProblems(PrintSearchProblem);
     // Ctrl+C ends the watch, and a one-shot scan's wait: what was found is printed either way.
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     StartDiscovery();
-    if (options.watch) {
-        // Watching before the search goes out, so that the first answer is printed at once
-        // rather than once every search has been sent.
-        watching = true;
-        watcher = std::thread(&CScanRun::PrintChangesUntilStopped, this);
-    }
     SendSearchMessage();
     if (AnySearchSent(GetDiscoveryStatus())) {
         return true;
@@ -112,22 +113,9 @@ void CScanRun::Watch() {
     StopWatching();
 }
 
-void CScanRun::PrintChangesUntilStopped() {
-    std::vector<ScannedDevice> shown;
-    while (watching) {
-        // Taken before the list: news that comes while it is printed wakes the next round.
-        const std::uint64_t seen = book.News();
-        std::vector<ScannedDevice> now = Listed();
-        PrintChanges(shown, now);
-        shown = std::move(now);
-        book.WaitForNews(seen, ScanClock::now() + kInterruptLook);
-    }
-}
-
 void CScanRun::StopWatching() {
-    watching = false;
-    if (watcher.joinable()) {
-        watcher.join();
+    if (printer) {
+        printer->Stop();
     }
 }
 
@@ -183,16 +171,4 @@ bool CScanRun::Finish() {
 std::vector<ScannedDevice> CScanRun::Listed() {
     return OnInterfaces(book.Sync(CDeviceRegistry::GetInstance().Snapshot(), ScanClock::now()),
                         options.interfaces);
-}
-
-void CScanRun::PrintChanges(const std::vector<ScannedDevice>& before,
-                            const std::vector<ScannedDevice>& after) {
-    const ScanClock::time_point now = ScanClock::now();
-    std::string lines;
-    for (const RegistryChange& change : CompareSnapshots(before, after)) {
-        const char* name = ChangeName(change.kind);
-        lines += options.json ? FormatChangeJson(name, now, change.device)
-                              : FormatChangeLine(name, change.device) + '\n';
-    }
-    Print(out, lines);
 }

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <atomic>
 #include <cstdio>
-#include <string>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "tools/scan/DeviceBook.h"
 #include "tools/scan/ScanOptions.h"
+#include "tools/scan/WatchPrinter.h"
 
 // One run of lumisca-scan once its arguments are read: discovery started, one search, the
 // wait or the watch, the result on out. Lives until the process ends.
@@ -34,15 +33,11 @@ public:
 private:
     // What the registry holds now, as the scanner shows it.
     std::vector<ScannedDevice> Listed();
-    void PrintChanges(const std::vector<ScannedDevice>& before,
-                      const std::vector<ScannedDevice>& after);
-    // The watcher thread: each change as the book hears of it, until StopWatching.
-    void PrintChangesUntilStopped();
     void StopWatching();
 
     const ScanOptions options;
     std::FILE* const out;
     CDeviceBook book;
-    std::atomic<bool> watching{false};
-    std::thread watcher;
+    // With --watch, from before the search on.
+    std::unique_ptr<CWatchPrinter> printer;
 };

@@ -74,7 +74,6 @@ void BM_BookCrowd(benchmark::State& state) {
                 .sender = {}, .kind = heard.kind, .localAddress = heard.localAddress, .port = 1900};
             for (const DeviceRecord& record : records) {
                 sightings.Note(record, source);
-                book.NoteNews();
             }
         }
         benchmark::DoNotOptimize(book.Sync(records, ScanClock::now()));

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "discovery/reach/RememberedDevices.h"
@@ -50,7 +49,6 @@ protected:
         const ReplySource source{
             .sender = {}, .kind = heard.kind, .localAddress = heard.localAddress, .port = 1900};
         sightings.Note(record, source, when);
-        book.NoteNews();
     }
 
     CDeviceSightings sightings;
@@ -117,21 +115,6 @@ TEST_F(DeviceBook, SourcesComeInTheSameOrderWhateverOrderTheyWereHeardIn) {
                                     {SearchKind::kGroup, ""},
                                     {SearchKind::kInterface, "198.18.0.1"},
                                     {SearchKind::kInterface, "198.18.0.2"}}));
-}
-
-TEST_F(DeviceBook, AWaiterWakesOnEachNews) {
-    EXPECT_EQ(book.News(), 0u);
-    // Nothing new: the wait ends at its time.
-    EXPECT_EQ(book.WaitForNews(0, ScanClock::now() + milliseconds(10)), 0u);
-    book.NoteNews();
-    // Something new since seen: no wait at all.
-    EXPECT_EQ(book.WaitForNews(0, ScanClock::now() + std::chrono::hours(1)), 1u);
-    std::thread remover([this] {
-        std::this_thread::sleep_for(milliseconds(20));
-        book.NoteNews();
-    });
-    EXPECT_EQ(book.WaitForNews(1, ScanClock::now() + std::chrono::hours(1)), 2u);
-    remover.join();
 }
 
 // The registry's list decides what is shown; what was heard of a device stays for the run.
