@@ -14,6 +14,7 @@
 #include "discovery/workers/SearchPorts.h"
 #include "platform/system/Ipv4Text.h"
 #include "platform/system/Port67Socket.h"
+#include "platform/system/ThreadTurns.h"
 
 // Threads and the socket
 // ----------------------
@@ -411,6 +412,7 @@ void CSearchDeviceThread::LogNullInfo() {
 // log lines of the receive loop around it, until the queue is closed and drained. After an
 // Exit what is left is thrown away; after a failure in the handling nothing more is handled.
 void CSearchDeviceThread::HandQueued(CReceiveQueue& queue) {
+    AskForShortTurns();
     std::string sender;
     // A thread's first allocation sets up its own arena of the allocator (a fresh mapping):
     // done here, before the first datagram, rather than on the way of the first device.
@@ -455,6 +457,8 @@ CSearchDeviceThread::ReceiveEnd CSearchDeviceThread::ReceiveIntoQueue(SocketHand
 
 int CSearchDeviceThread::Run() {
     try {
+        // A datagram that comes while the machine is busy wakes this thread at once.
+        AskForShortTurns();
         WriteLog("SendThread %d : Begin Search Device Work Thread  ", Port());
         ReceiveHandle handle(DuplicateReceiveHandle());
         overflowWatch.NewSocket();

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#include "platform/system/ThreadTurns.h"
+
+#ifdef __linux__
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+namespace {
+
+// The system call's own record (the C library has no wrapper for it).
+struct SchedulingAttributes {
+    std::uint32_t size;
+    std::uint32_t policy;
+    std::uint64_t flags;
+    std::int32_t nice;
+    std::uint32_t priority;
+    std::uint64_t runtime;  // for a normal thread: the length of its turns, in nanoseconds
+    std::uint64_t deadline;
+    std::uint64_t period;
+};
+
+constexpr std::uint64_t kTurnNs = 100'000;  // the shortest the scheduler takes
+
+}  // namespace
+
+bool AskForShortTurns() {
+    // Read first, so that the niceness stays as it is; a thread of another policy (batch,
+    // idle, real time) is left alone.
+    SchedulingAttributes attributes{};
+    if (::syscall(SYS_sched_getattr, 0, &attributes, sizeof attributes, 0) != 0 ||
+        attributes.policy != SCHED_OTHER) {
+        return false;
+    }
+    attributes.size = sizeof attributes;
+    attributes.flags = 0;
+    attributes.runtime = kTurnNs;
+    return ::syscall(SYS_sched_setattr, 0, &attributes, 0) == 0;
+}
+#else
+bool AskForShortTurns() {
+    return false;
+}
+#endif
