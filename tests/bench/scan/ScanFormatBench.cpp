@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // What lumisca-scan spends on its own side of a large scan: the sightings noting every reply and
-// the list taken from them, and the table and JSON of the devices listed at the end.
+// the list taken from them, the table and JSON of the devices listed at the end, and a watch's
+// line for one change in a list of one device or of 4000.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "tests/support/TestRecords.h"
 #include "tools/scan/DeviceBook.h"
 #include "tools/scan/ScanFormat.h"
+#include "tools/scan/WatchPrinter.h"
 
 namespace {
 
@@ -81,6 +84,39 @@ void BM_BookCrowd(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_BookCrowd)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// One device after another changes its host name and is printed, in a list of range(0) devices
+// already printed: the hand-over's cost for a line, which should not grow with the list.
+void BM_WatchLine(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::FILE* out = std::fopen("/dev/null", "w");
+    CDeviceRegistry registry;
+    CDeviceSightings sightings;
+    CDeviceBook book(sightings, LanInterfaces());
+    CWatchPrinter printer(registry, book, out, {});
+    const ReplySource source{.sender = {}, .kind = SearchKind::kGroup, .localAddress = {},
+                             .port = 1900};
+    std::vector<DeviceRecord> records;
+    for (int i = 0; i < count; ++i) {
+        records.push_back(MakeNumberedRecord(i));
+        registry.AddOrUpdate(records.back());
+        sightings.Note(records.back(), source);
+    }
+    printer.Start();
+    int changes = 0;
+    for (auto _ : state) {
+        DeviceRecord& record = records[static_cast<std::size_t>(changes % count)];
+        SetRecordText(record.szHostName, (changes / count) % 2 == 0 ? "renamed" : "nas");
+        registry.AddOrUpdate(record);
+        sightings.Note(record, source);
+        printer.Changed(RecordText(record.szIP));
+        ++changes;
+    }
+    printer.Stop();
+    std::fclose(out);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WatchLine)->Arg(1)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

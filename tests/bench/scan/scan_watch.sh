@@ -6,7 +6,8 @@
 #          `lumisca-scan --watch`, and of the peer, both timed by one observer
 #          (lumisca-line-clock) from the kernel's stamp of the program's first query leaving the
 #          program host to the kernel's stamp of the write that carried the line; beside each
-#          figure the state of the program host's neighbour table before the run
+#          figure the state of the program host's neighbour table before the run, and when
+#          the first answer reached the program host
 #   quiet  N devices answer spread over 100 ms: when `lumisca-scan --quiet-ms 200` has ended
 #   crowd  C devices answer: CPU time and peak memory of one `lumisca-scan --json`, and loss
 #   scan_watch.sh [--build DIR] [--runs R] [--devices N] [--crowd C]
@@ -98,15 +99,19 @@ first_query_us() { # H
     echo $first
 }
 
-# Milliseconds from the observed query to the first and to the Nth line matching PATTERN.
+# Milliseconds from the observed query to the first and to the Nth line matching PATTERN, and
+# to the first answer that reached the host (the network's and the devices' share).
 line_times() { # FILE PATTERN N
-    local query first last
+    local query reply first last
     query=$(sed -n 's/^query //p' "$1")
+    reply=$(sed -n 's/^reply //p' "$1")
     [[ -n $query && $query -gt 0 ]] || { echo "no query seen in $1" >&2; exit 1; }
+    [[ -n $reply && $reply -gt $query ]] || { echo "no answer seen in $1" >&2; exit 1; }
     first=$(grep -- "$2" "$1" | sed -n '1s/ .*//p')
     last=$(grep -- "$2" "$1" | sed -n "${3}s/ .*//p")
     [[ -n $first && -n $last ]] || { echo "fewer than $3 device lines in $1" >&2; exit 1; }
-    echo "$(ms "$(((first - query) / 1000))") $(ms "$(((last - query) / 1000))")"
+    echo "$(ms "$(((first - query) / 1000))") $(ms "$(((last - query) / 1000))")" \
+        "$(ms "$(((reply - query) / 1000))")"
 }
 
 # The program host's neighbour table: entries, and how many in each state.
@@ -128,12 +133,12 @@ for ((run = 1; run <= runs; run++)); do
     ours_table=$(neighbours)
     program "$clock" lan0 3 "$scanner" --watch 2>/dev/null >"$work/ours" || true
     stop_processes
-    read -r ours_first ours_all < <(line_times "$work/ours" added "$devices")
+    read -r ours_first ours_all ours_reply < <(line_times "$work/ours" added "$devices")
     start_simulators $spread_hosts $per_spread 0
     peer_table=$(neighbours)
     program "$clock" lan0 4 "$peer" lan0 "$devices" 3000 2>/dev/null >"$work/peer" || true
     stop_processes
-    read -r peer_first peer_all < <(line_times "$work/peer" available "$devices")
+    read -r peer_first peer_all peer_reply < <(line_times "$work/peer" available "$devices")
     # quiet: answers spread over 100 ms
     start_simulators $spread_hosts $per_spread $((100 / (spread_hosts - 1)))
     # shellcheck disable=SC2016 # the inner shell's own variables
@@ -149,8 +154,8 @@ for ((run = 1; run <= runs; run++)); do
     read -r user sys rss_kb <"$work/time"
     cpu_ms=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f", (u + s) * 1000 }')
     rss_mb=$(awk -v k="$rss_kb" 'BEGIN { printf "%.1f", k / 1024 }')
-    echo "run $run: watch ours first ${ours_first} ms all ${ours_all} ms (neighbours $ours_table); peer first ${peer_first} ms all ${peer_all} ms (neighbours $peer_table); quiet end ${quiet_ms} ms; crowd of $((hosts * per_host)) found $found cpu ${cpu_ms} ms rss ${rss_mb} MB"
-    echo "$ours_first $ours_all $peer_first $peer_all $quiet_ms $cpu_ms $rss_mb $((hosts * per_host - found))" >>"$work/figures"
+    echo "run $run: watch ours first ${ours_first} ms all ${ours_all} ms (first answer in ${ours_reply} ms; neighbours $ours_table); peer first ${peer_first} ms all ${peer_all} ms (first answer in ${peer_reply} ms; neighbours $peer_table); quiet end ${quiet_ms} ms; crowd of $((hosts * per_host)) found $found cpu ${cpu_ms} ms rss ${rss_mb} MB"
+    echo "$ours_first $ours_all $peer_first $peer_all $quiet_ms $cpu_ms $rss_mb $((hosts * per_host - found)) $ours_reply $peer_reply" >>"$work/figures"
 done
 
 column_median() { awk -v c="$1" '{ print $c }' "$work/figures" | median; }
@@ -160,6 +165,7 @@ verdict() { # VALUE GOAL: met when VALUE <= GOAL
 ours_first=$(column_median 1) ours_all=$(column_median 2)
 peer_first=$(column_median 3) peer_all=$(column_median 4)
 quiet=$(column_median 5) cpu=$(column_median 6) rss=$(column_median 7) lost=$(column_median 8)
+ours_reply=$(column_median 9) peer_reply=$(column_median 10)
 third=$(awk -v p="$peer_all" 'BEGIN { printf "%.3f", p / 3 }')
 first_verdict=$(verdict "$ours_first" "$peer_first")
 all_verdict=$(verdict "$ours_all" "$third")
@@ -167,7 +173,7 @@ quiet_verdict=$(verdict "$quiet" 400)
 cpu_verdict=$(verdict "$cpu" 150)
 rss_verdict=$(verdict "$rss" 20)
 echo "medians of $runs runs:"
-echo "  $devices devices, --watch: first ${ours_first} ms, peer ${peer_first} ms (goal at or below the peer: $first_verdict); all ${ours_all} ms, peer ${peer_all} ms (goal at or below a third of the peer's, ${third} ms: $all_verdict)"
+echo "  $devices devices, --watch: first ${ours_first} ms, peer ${peer_first} ms (goal at or below the peer: $first_verdict; the first answer came in ${ours_reply} ms, to the peer in ${peer_reply} ms); all ${ours_all} ms, peer ${peer_all} ms (goal at or below a third of the peer's, ${third} ms: $all_verdict)"
 echo "  --quiet-ms 200, answers within 100 ms: ended ${quiet} ms after the query (goal <= 400 ms: $quiet_verdict)"
 echo "  $((hosts * per_host)) devices, --json: cpu ${cpu} ms (goal < 150 ms: $cpu_verdict), rss ${rss} MB (goal < 20 MB: $rss_verdict), lost $lost"
 # The goals hold at the full size; a smaller run (CTest's smoke) only shows the figures.
