@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "discovery/devices/DeviceRegistry.h"
@@ -200,6 +201,34 @@ TEST_F(WatchPrinter, TheLinesReplayedGiveTheList) {
     }
     EXPECT_EQ(replayed, listed);
     EXPECT_FALSE(listed.empty());
+}
+
+// The workers' hand-over threads at once, as a burst brings them: every device once, in the
+// list's order.
+TEST_F(WatchPrinter, HandOversAtOnceGiveEachDeviceOnceInTheListsOrder) {
+    Watch watch(out);
+    watch.printer.Start();
+    std::vector<std::thread> handOvers;
+    for (int worker = 0; worker < 4; ++worker) {
+        handOvers.emplace_back([&watch, worker] {
+            for (int i = 0; i < 50; ++i) {
+                const std::string ip =
+                    "198.18." + std::to_string(4 + worker) + "." + std::to_string(10 + i);
+                watch.Hear(Nas(("id-" + ip).c_str(), ip.c_str()));
+            }
+        });
+    }
+    for (std::thread& handOver : handOvers) {
+        handOver.join();
+    }
+    watch.printer.Stop();
+    std::string expected;
+    for (const ScannedDevice& device :
+         watch.book.Sync(watch.registry.Snapshot(), ScanClock::now())) {
+        expected += FormatChangeLine("added", device) + '\n';
+    }
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 200);
+    EXPECT_EQ(Contents(out), expected);
 }
 
 TEST_F(WatchPrinter, JsonGivesOneObjectPerChange) {
