@@ -18,6 +18,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# No interprocedural register allocation: with it GCC lets a caller keep values in registers
+# that calls may overwrite across a call to a template function whose body its own object holds,
+# while a static link keeps one copy of each such function, from the first object that has one,
+# compiled elsewhere and using other registers (Qt's random generator lost its output pointer
+# to the copy of std::mt19937 of a test and wrote at a random address). scripts/qt-windows
+# builds Qt for Windows with this file too.
+set(CMAKE_C_FLAGS_INIT -fno-ipa-ra)
+set(CMAKE_CXX_FLAGS_INIT -fno-ipa-ra)
+
 # Static, so that the programs need none of the toolchain's DLLs: Wine would not find them,
 # and says nothing when its messages are off.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
