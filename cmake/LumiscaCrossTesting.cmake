@@ -21,13 +21,20 @@ set(LUMISCA_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine/unit")
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/wine")
 set(LUMISCA_WINE_ENVIRONMENT WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
 
-# lumisca_add_wine_prefix(FIXTURE PREFIX [LABELS ...]): a test that makes (or brings up to
-# date) the Wine prefix PREFIX, as the fixture FIXTURE, and waits until its wineserver has
-# ended, so that the tests that use it start their own server where they run.
+# lumisca_add_wine_prefix(FIXTURE PREFIX [DESKTOP] [LABELS ...]): a test that makes (or brings
+# up to date) the Wine prefix PREFIX, as the fixture FIXTURE, and waits until its wineserver has
+# ended, so that the tests that use it start their own server where they run. DESKTOP: the
+# prefix shows its windows in a Wine desktop of its own (Wine's virtual desktop, 800 x 600).
 function(lumisca_add_wine_prefix fixture prefix)
-  cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "DESKTOP" "" "LABELS" ${ARGN})
+  set(desktop "")
+  if(ARG_DESKTOP)
+    set(explorer "'HKCU\\Software\\Wine\\Explorer")
+    set(desktop "&& \"$0\" reg add ${explorer}' /v Desktop /d Default /f >/dev/null \
+                 && \"$0\" reg add ${explorer}\\Desktops' /v Default /d 800x600 /f >/dev/null")
+  endif()
   add_test(NAME ${fixture}
-           COMMAND sh -c "\"$0\" wineboot --init && \"$1\" -w"
+           COMMAND sh -c "\"$0\" wineboot --init ${desktop} && \"$1\" -w"
                    ${CMAKE_CROSSCOMPILING_EMULATOR} ${LUMISCA_WINESERVER})
   set_tests_properties(${fixture} PROPERTIES FIXTURES_SETUP ${fixture} LABELS "${ARG_LABELS}"
                        ENVIRONMENT "WINEPREFIX=${prefix};${LUMISCA_WINE_ENVIRONMENT}")
@@ -35,8 +42,36 @@ endfunction()
 
 lumisca_add_wine_prefix(wine_prefix "${LUMISCA_WINE_PREFIX}" LABELS unit)
 
+# The prefix of the tests that show windows and wait for them: each test on an X display of its
+# own (Xvfb) with a wineserver started for it, one at a time, in Wine's virtual desktop, where
+# a window shows at once (on a bare X server Wine took two seconds for every window).
+set(LUMISCA_WINE_DISPLAY_PREFIX "${CMAKE_BINARY_DIR}/wine/display")
+if(LUMISCA_WITH_QT)
+  lumisca_add_wine_prefix(wine_display_prefix "${LUMISCA_WINE_DISPLAY_PREFIX}" DESKTOP LABELS gui)
+endif()
+set(LUMISCA_WINE_RUN ${PROJECT_SOURCE_DIR}/tests/wine/wine_run.sh)
+
+# lumisca_run_under_emulator(TEST [DISPLAY]): TEST runs under Wine in the prefix of the tests
+# in this machine's own namespace, or with DISPLAY in the one of the tests that show windows
+# (TEST's command is then wine_run.sh --display). Wine keeps the environment's QT_ variables
+# from Windows programs (they are the Linux Qt's) and hands them the WINEQT_ ones as QT_, so a
+# test's QT_ settings go over as WINEQT_.
 function(lumisca_run_under_emulator test)
-  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "WINEPREFIX=${LUMISCA_WINE_PREFIX}"
-               ${LUMISCA_WINE_ENVIRONMENT})
-  set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED wine_prefix)
+  set(prefix ${LUMISCA_WINE_PREFIX})
+  set(fixture wine_prefix)
+  if(ARGV1 STREQUAL DISPLAY)
+    set(prefix ${LUMISCA_WINE_DISPLAY_PREFIX})
+    set(fixture wine_display_prefix)
+    set_tests_properties(${test} PROPERTIES RESOURCE_LOCK wine_display_prefix)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT WINE=${CMAKE_CROSSCOMPILING_EMULATOR}
+                 WINESERVER=${LUMISCA_WINESERVER})
+  endif()
+  get_test_property(${test} ENVIRONMENT environment)
+  if(NOT environment)
+    set(environment "")
+  endif()
+  list(TRANSFORM environment REPLACE "^QT_" "WINEQT_")
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT
+                       "${environment};WINEPREFIX=${prefix};${LUMISCA_WINE_ENVIRONMENT}")
+  set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED ${fixture})
 endfunction()

@@ -49,6 +49,17 @@ stop_processes() {
     pids=()
 }
 
+# start_display: an Xvfb display of this test's own (its number comes back on a descriptor once
+# it accepts clients), exported as DISPLAY, its server's pid in $pids; needs $work.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
+}
+
 # start_simulator HOST READY ARGUMENTS...: $simulator (lumisca-devsim) with ARGUMENTS in host
 # HOST (devI) of the test LAN $TESTLAN_NAME, in the background with its pid in $pids. It
 # writes READY once its sockets are bound, its output into READY.out.

@@ -27,13 +27,7 @@ end_wineserver() { "$WINESERVER" -k >/dev/null 2>&1 || true; }
 make_work_dir wine-window end_wineserver
 mkdir -p "$screenshots"
 
-# A display of its own; its number comes back on a pipe once it accepts clients.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-display=$(cat "$work/display")
-export DISPLAY=":$display"
+start_display
 
 # The stand-ins. Log In: Wine hands an http address to winebrowser, which starts xdg-open
 # from PATH. My Storage: the share's folder is there (Wine's UNC paths are the prefix's

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTest>
 #include <QTranslator>
@@ -28,7 +29,9 @@ TEST(StartupFailureBoxTest, WarnsNamesWhereAndIsWideEnoughForItsTitle) {
         EXPECT_EQ(box->icon(), QMessageBox::Warning) << language;
         EXPECT_EQ(box->windowTitle(), "Lumisca");
         EXPECT_EQ(box->text(), StartupFailureMessage(language));
-        EXPECT_TRUE(box->informativeText().contains(failure.path)) << language;
+        // In the system's own form: backslashes on Windows.
+        EXPECT_TRUE(box->informativeText().contains(QDir::toNativeSeparators(failure.path)))
+            << language;
         box->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
         EXPECT_GE(box->width(), kStartupFailureBoxMinWidth) << language;

@@ -338,14 +338,15 @@ TEST_F(DialogTest, MissingLayoutLeavesTheDialogWithoutLayout) {
 }
 
 TEST_F(DialogTest, SizeTrackingReportsDeltasOnceLoaded) {
+    // A framed window, wider than Windows' least width of one (its title bar's buttons).
     CTrackingDialog dialog;
-    dialog.resize(100, 80);
+    dialog.resize(200, 80);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_TRUE(dialog.m_deltas.empty());
-    EXPECT_EQ(dialog.m_rcLastClient, QRect(0, 0, 100, 80));
+    EXPECT_EQ(dialog.m_rcLastClient, QRect(0, 0, 200, 80));
     dialog.m_bTrackSize = true;
-    dialog.resize(110, 75);
+    dialog.resize(210, 75);
     QTRY_COMPARE(dialog.m_deltas.size(), 1u);
     EXPECT_EQ(dialog.m_deltas[0], QSize(10, -5));
 }
