@@ -71,7 +71,13 @@ protected:
         // As the program starts: the layout's faces mapped to installed ones.
         InstallLayoutFonts();
     }
-    void TearDown() override { m_dialog.reset(); }
+    void TearDown() override {
+        m_dialog.reset();
+        // What the system still sends for the dialog is handled before the application ends:
+        // Windows hands a pointer's move over a little later, and left in Qt's queue it would
+        // reach the next test's application with a pointing device that is gone.
+        QTest::qWait(50);
+    }
 
     // Without a layout the window has no size, so it is never exposed.
     void Open(bool waitExposed = true) {
@@ -337,7 +343,9 @@ TEST_F(FarsweepDlgTest, NewDevicesLeaveTheRowsUnderThePointerAndTheSelectionInPl
 // Only the rows scroll, up and down: the columns fit the list also with its scroll bar.
 TEST_F(FarsweepDlgTest, ManyDevicesScrollOnlyUpAndDown) {
 #ifdef _WIN32
-    GTEST_SKIP() << "under Wine the dialog stops answering after the rows come (to be found out)";
+    // Under Wine the columns keep the width they had before the vertical scroll bar came (the
+    // last one ends 17 pixels right of the rows' edge): to be found out.
+    GTEST_SKIP() << "the header does not fit its columns again under Wine";
 #endif
     for (int i = 0; i < 25; ++i) {
         m_answers.push_back(Device(qPrintable(QString("nas-%1").arg(i)),
