@@ -17,6 +17,7 @@
 #include "discovery/log/LogLine.h"
 #include "discovery/log/SpinLock.h"
 #include "platform/system/LogFile.h"
+#include "platform/system/ThreadTurns.h"
 
 // One writer
 // ----------
@@ -168,6 +169,8 @@ std::uint64_t TakePending(std::string& batch) {
 }
 
 void RunWriter() {
+    // The receive threads first: a line can wait, a datagram left in a full buffer is lost.
+    AskForSmallerShare();
     std::string batch;
     batch.reserve(kBufferRoom);
     std::unique_lock lock(state.lock);

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstring>
 #include <span>
-#include <thread>
 
 namespace {
 
@@ -38,21 +37,9 @@ std::size_t CReceiveQueue::Room() const {
     return std::min<std::size_t>(slots.size() - Count(), fit);
 }
 
-ReceiveBatch CReceiveQueue::Fill(SocketHandle handle, int timeoutMs,
-                                 std::chrono::microseconds spin) {
+ReceiveBatch CReceiveQueue::Fill(SocketHandle handle, int timeoutMs) {
     for (std::uint32_t seen = taken.load(); Room() == 0; seen = taken.load()) {
         taken.wait(seen);
-    }
-    if (spin.count() > 0 && timeoutMs != 0) {
-        const auto end = std::chrono::steady_clock::now() + spin;
-        do {
-            const ReceiveBatch batch = Fill(handle, 0);
-            if (!batch.timedOut) {
-                return batch;
-            }
-            // The hand-over thread, just woken, may be waiting for this very processor.
-            std::this_thread::yield();
-        } while (std::chrono::steady_clock::now() < end);
     }
     ReceiveBatch total;
     total.timedOut = true;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,11 +25,8 @@ public:
     // Receive thread. Takes what the socket holds into the free room: waits up to timeoutMs
     // (negative: for ever) for the first datagram, then takes without waiting. When there is
     // no room for one more datagram of the full size it first waits until the hand-over frees
-    // some. With spin, it looks again and again without waiting for that long before it waits:
-    // within a burst the next datagram comes sooner than the thread would wake. The batch
-    // says what came.
-    ReceiveBatch Fill(SocketHandle handle, int timeoutMs,
-                      std::chrono::microseconds spin = std::chrono::microseconds(0));
+    // some. The batch says what came.
+    ReceiveBatch Fill(SocketHandle handle, int timeoutMs);
     // Receive thread: nothing more comes; the hand-over's Front returns null once it has taken
     // what is queued.
     void Close();

@@ -41,11 +41,6 @@ constexpr std::size_t kQueueSlots = CDeviceRegistry::kMaxDevices;
 constexpr std::size_t kQueueBytes = kQueueSlots * 384;
 // How long a search waits at most for a receive thread that is still starting.
 constexpr auto kReceiveStartWait = std::chrono::milliseconds(200);
-// How long the receive thread looks for more without waiting once datagrams came: a thread
-// that waits takes longer to wake than the next datagram of a burst takes to come, and a
-// system's buffer of 200 KiB fills in a millisecond.
-constexpr std::chrono::microseconds kBurstSpin(2000);
-
 // True on a receive thread while it sends a search again.
 thread_local bool repeatingSearch = false;
 
@@ -411,8 +406,11 @@ void CSearchDeviceThread::LogNullInfo() {
 // The hand-over thread: every datagram the receive thread queued, in arrival order, with the
 // log lines of the receive loop around it, until the queue is closed and drained. After an
 // Exit what is left is thrown away; after a failure in the handling nothing more is handled.
+// It asks for a smaller share of the processor than the receive thread's: what waits in the
+// queue can wait, what waits in the system's buffer is lost once the buffer is full.
 void CSearchDeviceThread::HandQueued(CReceiveQueue& queue) {
     AskForShortTurns();
+    AskForSmallerShare();
     std::string sender;
     // A thread's first allocation sets up its own arena of the allocator (a fresh mapping):
     // done here, before the first datagram, rather than on the way of the first device.
@@ -436,16 +434,18 @@ void CSearchDeviceThread::HandQueued(CReceiveQueue& queue) {
 }
 
 // Takes datagrams from the socket into the queue until the loop is told to end, an exit wakes
-// the wait, or the socket itself fails (or is shut down under the wait).
+// the wait, or the socket itself fails (or is shut down under the wait). The thread waits in
+// the system between batches and, with its short turns and the larger share that the threads
+// working through its queue leave it, runs as soon as datagrams come, also on a processor it
+// shares with them. (A thread that looked again and again instead would keep a processor that
+// the hand-over may need, and one that gave it up in between would get it back only at the end
+// of the other's turn, when a stock buffer holds a millisecond and a half of a burst.)
 CSearchDeviceThread::ReceiveEnd CSearchDeviceThread::ReceiveIntoQueue(SocketHandle handle,
                                                                       CReceiveQueue& queue) {
-    bool inBurst = false;
     receiving = true;
     while (!bExitSock && !handOverFailed) {
         const ReceiveBatch batch =
-            queue.Fill(handle, overflowWatch.WaitTimeout(std::chrono::steady_clock::now()),
-                       inBurst ? kBurstSpin : std::chrono::microseconds(0));
-        inBurst = batch.count > 0;
+            queue.Fill(handle, overflowWatch.WaitTimeout(std::chrono::steady_clock::now()));
         // Quiet: nothing came for a while and the hand-over has caught up.
         WatchDrops(batch, handle, batch.timedOut && queue.Empty());
         if (batch.count == 0 && !batch.timedOut) {

@@ -10,3 +10,13 @@
 // such setting (Windows, a thread of another policy); a kernel before 6.12 takes the call and
 // goes on as before.
 bool AskForShortTurns();
+// The calling thread asks for a smaller share of the processor (nice kSmallerShareNice, which
+// any user may take; a higher niceness is kept) than the threads of normal priority, its short
+// turns kept. For the threads that work through what a receive thread took: while a burst
+// comes the receive thread needs more than an equal share of a processor it shares with them,
+// or the system's buffer overflows; what waits in their queue loses nothing by waiting. False
+// where the system refused or has no such setting (Windows, whose boost for a thread whose
+// wait ends puts the receive thread first there).
+bool AskForSmallerShare();
+// A thread at nice 0 and one at 10 share a processor about 9 to 1.
+inline constexpr int kSmallerShareNice = 10;

@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -24,11 +25,10 @@ struct SchedulingAttributes {
 
 constexpr std::uint64_t kTurnNs = 100'000;  // the shortest the scheduler takes
 
-}  // namespace
-
-bool AskForShortTurns() {
-    // Read first, so that the niceness stays as it is; a thread of another policy (batch,
-    // idle, real time) is left alone.
+// Read first, so that what is not changed stays as it is; a thread of another policy (batch,
+// idle, real time) is left alone.
+template <typename Change>
+bool ChangeAttributes(Change change) {
     SchedulingAttributes attributes{};
     if (::syscall(SYS_sched_getattr, 0, &attributes, sizeof attributes, 0) != 0 ||
         attributes.policy != SCHED_OTHER) {
@@ -36,11 +36,27 @@ bool AskForShortTurns() {
     }
     attributes.size = sizeof attributes;
     attributes.flags = 0;
-    attributes.runtime = kTurnNs;
+    change(attributes);
     return ::syscall(SYS_sched_setattr, 0, &attributes, 0) == 0;
+}
+
+}  // namespace
+
+bool AskForShortTurns() {
+    return ChangeAttributes([](SchedulingAttributes& attributes) { attributes.runtime = kTurnNs; });
+}
+
+bool AskForSmallerShare() {
+    return ChangeAttributes([](SchedulingAttributes& attributes) {
+        attributes.nice = std::max(attributes.nice, kSmallerShareNice);
+    });
 }
 #else
 bool AskForShortTurns() {
+    return false;
+}
+
+bool AskForSmallerShare() {
     return false;
 }
 #endif

@@ -6,3 +6,7 @@
 bool AskForShortTurns() {
     return false;
 }
+
+bool AskForSmallerShare() {
+    return false;
+}

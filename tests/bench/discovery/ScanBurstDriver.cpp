@@ -3,7 +3,10 @@
 // N simulated devices answer. Prints one line of key=value figures (milliseconds from the
 // search) on standard error, since the log may echo to standard output: complete_ms (registry holds
 // all N; -1 if never), last_reply_ms (last hand-over of any reply), found, handovers. Used by
-// scan_burst.sh inside a test LAN only.
+// scan_burst.sh inside a test LAN only. While the burst comes it watches counters that the
+// hand-over keeps, not copies of the registry: a copy of thousands of records every fraction
+// of a millisecond would take the processor from the threads it measures (the window copies
+// once a second); the registry is read once, at the end, for the figure.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -20,13 +23,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::atomic<long> handOvers{0};
+std::atomic<long> added{0};
 std::atomic<Clock::rep> lastHandOver{0};
 
-// The program's dispatcher, plus the time and count of every hand-over.
+// The program's dispatcher, plus the time and count of every hand-over and of the entries it
+// added (the registry starts empty and nobody says good-bye: its size).
 ReplyVerdict CountingDispatch(const DeviceRecord& record, const ReplySource& source) {
     const ReplyVerdict verdict = DispatchFoundDevice(record, source);
     lastHandOver = Clock::now().time_since_epoch().count();
     ++handOvers;
+    if (verdict == ReplyVerdict::kAdded) {
+        ++added;
+    }
     return verdict;
 }
 
@@ -55,11 +63,9 @@ int main(int argc, char** argv) {
     const Clock::time_point searchAt = Clock::now();
     SendSearchMessage();
     double completeMs = -1;
-    std::size_t found = 0;
     // Until all are in, then until the replies have stopped coming for a while.
     while (Clock::now() - searchAt < timeout) {
-        found = registry.Snapshot().size();
-        if (completeMs < 0 && found >= expected) {
+        if (completeMs < 0 && static_cast<std::size_t>(added.load()) >= expected) {
             completeMs = std::chrono::duration<double, std::milli>(Clock::now() - searchAt).count();
         }
         const Clock::time_point last{Clock::duration(lastHandOver.load())};
@@ -69,6 +75,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     StopDiscovery();
+    const std::size_t found = registry.Snapshot().size();
     std::fprintf(stderr, "complete_ms=%.1f last_reply_ms=%.1f found=%zu handovers=%ld\n",
                  completeMs, MillisecondsSince(searchAt, lastHandOver.load()), found,
                  handOvers.load());

@@ -6,13 +6,20 @@
 #   bare       the peer: a bare receiver (recvmmsg and nothing else, the unprivileged buffer)
 #   program    discovery as the window runs it, log off, then log on (LUMISCA_LOG)
 #   watch      lumisca-scan --watch, log off, then log on
-# and reports for each the time from the query to the last reply taken and how many devices
-# were lost; then, per N and mode, the median and the worst run against the goal of 0 lost in
-# every run (the peer's figures beside, no goal of its own).
-#   scan_burst.sh [--build DIR] [--runs R] [--stock-buffer] [SIZES...]
+# and reports for each the time from the query to the last reply taken, how many devices were
+# lost, and how many datagrams the system dropped for want of room in the program host's
+# receive buffers (RcvbufErrors of its /proc/net/snmp: a loss there is the receiver's, one
+# elsewhere the LAN's); then, per N and mode, the median and the worst run against the goal of
+# 0 lost in every run (the peer's figures beside, no goal of its own).
+#   scan_burst.sh [--build DIR] [--runs R] [--stock-buffer] [--device-cpus LIST]
+#                 [--program-cpus LIST] [SIZES...]
 #     (default: 1 run, sizes 10 100 1000; needs root)
 #   --stock-buffer  socket buffers capped as a stock kernel caps them (rmem_max and wmem_max
 #                   212992, no SO_RCVBUFFORCE), by a preloaded shim: this machine raises them
+#   --device-cpus, --program-cpus  the processors (taskset lists) of the simulated devices and
+#                   of the receivers measured: apart, so that the devices, which stand for
+#                   other machines, do not take the receiver's processor (the LAN's own work,
+#                   the switch's included, runs on the processor that sends)
 # Exits 1 when a run produces no figure, 3 when the goal is missed. Runs inside a test LAN of
 # its own (tests/net/testlan), removed on every exit path.
 set -euo pipefail
@@ -22,11 +29,15 @@ source "$here/../../support/checks.sh"
 build=$here/../../../build/release
 runs=1
 stock=0
+device_cpus=""
+program_cpus=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --build) build=$2; shift 2 ;;
         --runs) runs=$2; shift 2 ;;
         --stock-buffer) stock=1; shift ;;
+        --device-cpus) device_cpus=$2; shift 2 ;;
+        --program-cpus) program_cpus=$2; shift 2 ;;
         *) break ;;
     esac
 done
@@ -60,11 +71,23 @@ start_devices() { # H
             --answer-queries 1 --duration 60
     done
     for ((i = 1; i <= $1; i++)); do wait_ready "$work/ready$i" 20; done
+    # Each simulator runs under its starter's process id (testlan exec ends in exec).
+    if [ -n "$device_cpus" ]; then
+        for pid in "${pids[@]}"; do taskset -a -p -c "$device_cpus" "$pid" >/dev/null; done
+    fi
 }
 
-# One measurement: prints "found last_reply_ms".
+# The program host's count of datagrams dropped for want of room in a receive buffer.
+receive_buffer_errors() {
+    # shellcheck disable=SC2016 # awk's own fields
+    "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" program -- \
+        awk '$1 == "Udp:" && $2 ~ /^[0-9]+$/ { print $6 }' /proc/net/snmp
+}
+
+# One measurement: prints "found last_reply_ms dropped".
 measure() { # MODE N
-    local mode=$1 n=$2 env=(LUMISCA_DEVSIM="$simulator") result found
+    local mode=$1 n=$2 env=(LUMISCA_DEVSIM="$simulator") result found dropped pin=()
+    [ -n "$program_cpus" ] && pin=(taskset -c "$program_cpus")
     # Nothing remembered from a run before: remembered devices are asked directly, which would
     # bring back what the burst lost.
     rm -rf "$work/cache"
@@ -72,28 +95,30 @@ measure() { # MODE N
     [ $stock -eq 1 ] && env+=(LD_PRELOAD="$shim")
     rm -f "$work/log"
     [[ $mode == *-log-on ]] && env+=(LUMISCA_LOG="$work/log")
+    dropped=$(receive_buffer_errors)
     # The log echoes to standard output; the figures come on standard error.
     case "$mode" in
         bare)
-            result=$("$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" program -- \
+            result=$("$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" program -- "${pin[@]}" \
                          env "${env[@]}" "$bare" "$n" 10000 2>&1 >/dev/null) ;;
         program-*)
-            result=$("$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" program -- \
+            result=$("$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" program -- "${pin[@]}" \
                          env "${env[@]}" "$driver" "$n" 10000 2>&1 >/dev/null) ;;
         watch-*)
-            "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" program -- env "${env[@]}" \
+            "$TESTLAN_SCRIPT" exec "$TESTLAN_NAME" program -- "${pin[@]}" env "${env[@]}" \
                 timeout -s INT 3 "$scanner" --watch >"$work/watch" 2>/dev/null || true
             found=$(grep -a '^added' "$work/watch" | sort -u | wc -l)
             result="found=$found last_reply_ms=-" ;;
     esac
     found=$(sed -n 's/.*found=\([0-9]*\).*/\1/p' <<<"$result")
     [ -n "$found" ] || { echo "$mode with $n devices produced no figure" >&2; exit 1; }
-    echo "$found $(sed -n 's/.*last_reply_ms=\([-0-9.]*\).*/\1/p' <<<"$result")"
+    dropped=$(($(receive_buffer_errors) - dropped))
+    echo "$found $(sed -n 's/.*last_reply_ms=\([-0-9.]*\).*/\1/p' <<<"$result") $dropped"
 }
 
 missed=0
 run_size() { # N
-    local n=$1 hosts k i j left list addresses run mode found last
+    local n=$1 hosts k i j left list addresses run mode found last dropped
     k=$((n < per_host ? n : per_host))
     hosts=$(((n + k - 1) / k))
     "$TESTLAN_SCRIPT" up "$TESTLAN_NAME" --program-addrs 1 --devices "$hosts" --device-addrs "$k"
@@ -113,21 +138,23 @@ run_size() { # N
     for ((run = 1; run <= runs; run++)); do
         for mode in "${modes[@]}"; do
             start_devices "$hosts"
-            read -r found last < <(measure "$mode" "$n")
+            read -r found last dropped < <(measure "$mode" "$n")
             stop_processes
-            printf '%5d devices, run %d, %-15s found=%d lost=%d last_reply_ms=%s\n' \
-                "$n" "$run" "$mode" "$found" $((n - found)) "$last"
-            echo "$mode $((n - found)) $last" >>"$work/lost"
+            printf '%5d devices, run %d, %-15s found=%d lost=%d last_reply_ms=%s dropped=%d\n' \
+                "$n" "$run" "$mode" "$found" $((n - found)) "$last" "$dropped"
+            echo "$mode $((n - found)) $last $dropped" >>"$work/lost"
         done
     done
     "$TESTLAN_SCRIPT" down "$TESTLAN_NAME"
-    local sorted worst median verdict
+    local sorted worst median verdict drops
     for mode in "${modes[@]}"; do
         sorted=$(awk -v m="$mode" '$1 == m { print $2 }' "$work/lost" | sort -n)
         worst=$(tail -1 <<<"$sorted")
         median=$(sed -n "$(((runs + 1) / 2))p" <<<"$sorted")
         last=$(awk -v m="$mode" '$1 == m { print $3 }' "$work/lost" | sort -n |
                sed -n "$(((runs + 1) / 2))p")
+        drops=$(awk -v m="$mode" '$1 == m { print $4 }' "$work/lost" | sort -n |
+                sed -n "$(((runs + 1) / 2))p")
         if [ "$mode" = bare ]; then
             verdict="the peer"
         elif [ "$worst" -eq 0 ]; then
@@ -136,9 +163,9 @@ run_size() { # N
             verdict="goal 0 lost in every run: MISSED"
             missed=1
         fi
-        printf '%5d devices, %-15s %d runs (stock buffer %s): lost median %d max %d, last reply %s ms; %s\n' \
+        printf '%5d devices, %-15s %d runs (stock buffer %s): lost median %d max %d, dropped by the system median %d, last reply %s ms; %s\n' \
             "$n" "$mode" "$runs" "$([ $stock -eq 1 ] && echo on || echo off)" \
-            "$median" "$worst" "$last" "$verdict"
+            "$median" "$worst" "$drops" "$last" "$verdict"
     done
 }
 

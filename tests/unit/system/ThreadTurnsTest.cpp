@@ -44,12 +44,39 @@ TEST(ThreadTurns, ShortTurnsKeepTheNiceness) {
     }).join();
 }
 
+// The hand-over's way: short turns, then the smaller share; a thread it starts inherits both.
+TEST(ThreadTurns, ASmallerShareKeepsTheShortTurns) {
+    std::thread([] {
+        const bool shortTurns = AskForShortTurns();
+        ASSERT_TRUE(AskForSmallerShare());
+        const Attributes after = Read();
+        EXPECT_EQ(after.policy, static_cast<std::uint32_t>(SCHED_OTHER));
+        EXPECT_EQ(after.nice, kSmallerShareNice);
+        if (shortTurns && after.runtime != 0) {
+            EXPECT_EQ(after.runtime, 100'000u);
+        }
+        std::thread([] { EXPECT_EQ(Read().nice, kSmallerShareNice); }).join();
+    }).join();
+}
+
+TEST(ThreadTurns, ASmallerShareKeepsAHigherNiceness) {
+    std::thread([] {
+        const int tid = static_cast<int>(::syscall(SYS_gettid));
+        ASSERT_EQ(::setpriority(PRIO_PROCESS, tid, kSmallerShareNice + 5), 0);
+        ASSERT_TRUE(AskForSmallerShare());
+        EXPECT_EQ(Read().nice, kSmallerShareNice + 5);
+    }).join();
+}
+
 TEST(ThreadTurns, AThreadOfAnotherPolicyIsLeftAlone) {
     std::thread([] {
         const sched_param none{};
         ASSERT_EQ(::sched_setscheduler(0, SCHED_BATCH, &none), 0);
         EXPECT_FALSE(AskForShortTurns());
-        EXPECT_EQ(Read().policy, static_cast<std::uint32_t>(SCHED_BATCH));
+        EXPECT_FALSE(AskForSmallerShare());
+        const Attributes after = Read();
+        EXPECT_EQ(after.policy, static_cast<std::uint32_t>(SCHED_BATCH));
+        EXPECT_EQ(after.nice, 0);
     }).join();
 }
 
