@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/system/ThreadTurns.h"
 
-#ifdef __linux__
 #include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -51,12 +50,3 @@ bool AskForSmallerShare() {
         attributes.nice = std::max(attributes.nice, kSmallerShareNice);
     });
 }
-#else
-bool AskForShortTurns() {
-    return false;
-}
-
-bool AskForSmallerShare() {
-    return false;
-}
-#endif
