@@ -42,18 +42,29 @@ endfunction()
 
 lumisca_add_wine_prefix(wine_prefix "${LUMISCA_WINE_PREFIX}" LABELS unit)
 
-# The prefix of the tests that show windows and wait for them: each test on an X display of its
-# own (Xvfb) with a wineserver started for it, one at a time, in Wine's virtual desktop, where
-# a window shows at once (on a bare X server Wine took two seconds for every window).
+# The prefix of the tests that show windows and wait for them, with Wine's virtual desktop,
+# where a window shows at once (on a bare X server Wine took two seconds for every window).
+# They share one Xvfb display (-displayfd) and one wineserver, which the fixture wine_display
+# starts before them and ends after them, and run one at a time, as they move the pointer and
+# the focus; LUMISCA_WINE_ON_DISPLAY is the command that runs a program there.
 set(LUMISCA_WINE_DISPLAY_PREFIX "${CMAKE_BINARY_DIR}/wine/display")
+set(_session "${CMAKE_BINARY_DIR}/wine/display-session")
+set(_display ${PROJECT_SOURCE_DIR}/tests/wine/wine_display.sh)
+set(LUMISCA_WINE_ON_DISPLAY ${_display} run ${_session})
 if(LUMISCA_WITH_QT)
   lumisca_add_wine_prefix(wine_display_prefix "${LUMISCA_WINE_DISPLAY_PREFIX}" DESKTOP LABELS gui)
+  add_test(NAME wine_display_up COMMAND ${_display} up ${_session})
+  add_test(NAME wine_display_down COMMAND ${_display} down ${_session})
+  set_tests_properties(wine_display_up PROPERTIES FIXTURES_SETUP wine_display)
+  set_tests_properties(wine_display_down PROPERTIES FIXTURES_CLEANUP wine_display)
+  set_tests_properties(wine_display_up wine_display_down PROPERTIES LABELS gui
+    FIXTURES_REQUIRED wine_display_prefix RESOURCE_LOCK wine_display_prefix
+    ENVIRONMENT "WINEPREFIX=${LUMISCA_WINE_DISPLAY_PREFIX};WINE=${CMAKE_CROSSCOMPILING_EMULATOR};WINESERVER=${LUMISCA_WINESERVER}")
 endif()
-set(LUMISCA_WINE_RUN ${PROJECT_SOURCE_DIR}/tests/wine/wine_run.sh)
 
 # lumisca_run_under_emulator(TEST [DISPLAY]): TEST runs under Wine in the prefix of the tests
-# in this machine's own namespace, or with DISPLAY in the one of the tests that show windows
-# (TEST's command is then wine_run.sh --display). Wine keeps the environment's QT_ variables
+# in this machine's own namespace, or with DISPLAY on the display of the tests that show
+# windows (TEST's command is then LUMISCA_WINE_ON_DISPLAY's). Wine keeps the environment's QT_ variables
 # from Windows programs (they are the Linux Qt's) and hands them the WINEQT_ ones as QT_, so a
 # test's QT_ settings go over as WINEQT_.
 function(lumisca_run_under_emulator test)
@@ -61,10 +72,9 @@ function(lumisca_run_under_emulator test)
   set(fixture wine_prefix)
   if(ARGV1 STREQUAL DISPLAY)
     set(prefix ${LUMISCA_WINE_DISPLAY_PREFIX})
-    set(fixture wine_display_prefix)
+    set(fixture wine_display)
     set_tests_properties(${test} PROPERTIES RESOURCE_LOCK wine_display_prefix)
-    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT WINE=${CMAKE_CROSSCOMPILING_EMULATOR}
-                 WINESERVER=${LUMISCA_WINESERVER})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT WINE=${CMAKE_CROSSCOMPILING_EMULATOR})
   endif()
   get_test_property(${test} ENVIRONMENT environment)
   if(NOT environment)
