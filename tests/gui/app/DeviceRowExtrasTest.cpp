@@ -156,7 +156,8 @@ TEST_F(DeviceRowExtrasTest, ARightClickOnARowPopsUpItsMenu) {
                             m_list.viewport()->mapToGlobal(RowCentre(0)));
     EXPECT_TRUE(QApplication::sendEvent(m_list.viewport(), &click));
     QMenu* shown = nullptr;
-    QTRY_VERIFY((shown = m_list.findChild<QMenu*>()) != nullptr && shown->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (shown = m_list.findChild<QMenu*>()) != nullptr && shown->isVisible(); }));
     shown->actions()[3]->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "198.18.1.10");
 }

@@ -343,9 +343,9 @@ TEST_F(FarsweepDlgTest, NewDevicesLeaveTheRowsUnderThePointerAndTheSelectionInPl
 // Only the rows scroll, up and down: the columns fit the list also with its scroll bar.
 TEST_F(FarsweepDlgTest, ManyDevicesScrollOnlyUpAndDown) {
 #ifdef _WIN32
-    // Under Wine the columns keep the width they had before the vertical scroll bar came (the
-    // last one ends 17 pixels right of the rows' edge): to be found out.
-    GTEST_SKIP() << "the header does not fit its columns again under Wine";
+    // The columns keep the width they had before the vertical scroll bar came (the last one
+    // ends 17 pixels right of the rows' edge), on Linux too: to be found out.
+    GTEST_SKIP() << "the header does not fit its columns again";
 #endif
     for (int i = 0; i < 25; ++i) {
         m_answers.push_back(Device(qPrintable(QString("nas-%1").arg(i)),
@@ -354,7 +354,7 @@ TEST_F(FarsweepDlgTest, ManyDevicesScrollOnlyUpAndDown) {
     Open();
     Tick();
     ASSERT_EQ(Addresses().size(), 25);
-    QTRY_VERIFY(List()->verticalScrollBar()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List()->verticalScrollBar()->isVisible(); }));
     EXPECT_FALSE(List()->horizontalScrollBar()->isVisible());
     // The header fits its columns to the narrower rows on its next turn of the event loop.
     QTRY_COMPARE(List()->horizontalScrollBar()->maximum(), 0);

@@ -132,8 +132,8 @@ TEST_F(ButtonTest, HoverShowsOnceThePointerRestsAndEndsWhenItLeaves) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_parent));
     EXPECT_EQ(ShownSlice(*button).first, 0);
     QTest::mouseMove(button, QPoint(20, 10));
-    QTRY_VERIFY(button->m_bMouseTracking);
-    QTRY_COMPARE(ShownSlice(*button).first, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->m_bMouseTracking; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownSlice(*button).first == 1; }));
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(ShownSlice(*button).first, 2);
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(20, 10));
@@ -142,7 +142,7 @@ TEST_F(ButtonTest, HoverShowsOnceThePointerRestsAndEndsWhenItLeaves) {
     EXPECT_EQ(ShownSlice(*button), std::make_pair(3, true));
     button->setEnabled(true);
     QTest::mouseMove(&m_parent, QPoint(100, 50));
-    QTRY_VERIFY(!button->m_bMouseTracking);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !button->m_bMouseTracking; }));
     EXPECT_EQ(ShownSlice(*button).first, 0);
 }
 

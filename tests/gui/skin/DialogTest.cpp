@@ -130,8 +130,10 @@ TEST_F(DialogTest, WindowRegionIsRebuiltAtEverySizeChange) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     dialog.resize(50, 60);
-    QTRY_COMPARE(dialog.mask(),
-                 CBasicNoneBorderDlg::RegionFromBitmap(RegionFixture(), QRect(0, 0, 50, 60)));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return dialog.mask() ==
+               CBasicNoneBorderDlg::RegionFromBitmap(RegionFixture(), QRect(0, 0, 50, 60));
+    }));
     EXPECT_TRUE(dialog.mask().contains(QPoint(45, 55)));
     EXPECT_FALSE(dialog.mask().contains(QPoint(0, 0)));
 
@@ -347,7 +349,7 @@ TEST_F(DialogTest, SizeTrackingReportsDeltasOnceLoaded) {
     EXPECT_EQ(dialog.m_rcLastClient, QRect(0, 0, 200, 80));
     dialog.m_bTrackSize = true;
     dialog.resize(210, 75);
-    QTRY_COMPARE(dialog.m_deltas.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.m_deltas.size() == 1u; }));
     EXPECT_EQ(dialog.m_deltas[0], QSize(10, -5));
 }
 

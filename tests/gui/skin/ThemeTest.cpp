@@ -146,21 +146,21 @@ TEST_F(ThemeTest, FocusCueShowsOnlyAfterTheKeyboardMovedTheFocus) {
     ASSERT_NE(refresh, nullptr);
     window->activateWindow();
     list.setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(list.hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
     const QImage plainButton = Grab(*logIn);
     const QImage plainRefresh = Grab(*refresh);
     const QImage plainList = Grab(*list.viewport());
 
     // A click gives the focus without a cue: the mouse path keeps its pixels.
     logIn->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY(logIn->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logIn->hasFocus(); }));
     EXPECT_EQ(Difference(plainButton, Grab(*logIn)), QRect());
 
     // Once Tab has moved the focus in the window, the focused control shows a dotted cue: two
     // pixels inside a button, in its text colour.
     QTest::keyClick(window.get(), Qt::Key_Tab);
     logIn->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(logIn->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logIn->hasFocus(); }));
     const QImage focused = Grab(*logIn);
     EXPECT_EQ(Difference(plainButton, focused), QRect(2, 2, 75, 19));
     // Dotted: along the top edge every other pixel is the text colour.
@@ -174,7 +174,7 @@ TEST_F(ThemeTest, FocusCueShowsOnlyAfterTheKeyboardMovedTheFocus) {
     // Back to the list by keyboard: a cue around the current row, none on the button.
     list.setCurrentItem(list.topLevelItem(1));
     list.setFocus(Qt::BacktabFocusReason);
-    QTRY_VERIFY(list.hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
     EXPECT_EQ(Difference(plainButton, Grab(*logIn)), QRect());
     const QRect row = list.visualItemRect(list.topLevelItem(1));
     const QRect cue = Difference(plainList, Grab(*list.viewport()));
@@ -188,7 +188,7 @@ TEST_F(ThemeTest, ArrowKeysInTheListShowItsFocusCueToo) {
     CStandardListCtrl& list = window->List();
     window->activateWindow();
     list.setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(list.hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
     list.setCurrentItem(list.topLevelItem(1));
     QApplication::processEvents();
     const QImage plain = Grab(*list.viewport());
