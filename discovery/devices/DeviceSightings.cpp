@@ -119,6 +119,7 @@ bool CDeviceSightings::DropNamedSighting() {
         return false;
     }
     sightings.erase(named);
+    ++drops;
     return true;
 }
 

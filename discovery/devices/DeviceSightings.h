@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -93,6 +94,9 @@ public:
     // When the latest address not heard before in this run was first heard; the epoch while
     // none was.
     SightingClock::time_point LastArrival() const;
+    // How many sightings have made room for a device's own answer in this run: each may have
+    // changed how another entry looks, one that no datagram of its own tells of.
+    std::uint64_t Drops() const { return drops; }
 
     // What a host name may take in a sighting: a DNS name's length.
     static constexpr std::size_t kMaxHostNameBytes = 253;
@@ -116,6 +120,7 @@ private:
     // How many addresses other than its own each sender has noted in this run.
     std::unordered_map<std::string, std::size_t> namedBySender;
     SightingClock::time_point lastArrival{};
+    std::atomic<std::uint64_t> drops{0};  // written under the lock
 };
 
 inline constexpr const char* kAskedDirectlySource = "asked directly";

@@ -22,6 +22,9 @@ public:
     std::vector<ScannedDevice> Sync(const std::vector<DeviceRecord>& snapshot,
                                     ScanClock::time_point now) const;
 
+    // Changes whenever a sighting was dropped to make room, which changes that entry's look.
+    std::uint64_t SightingDrops() const { return sightings.Drops(); }
+
 private:
     ScannedDevice Shown(const DeviceRecord& record, const std::optional<DeviceSighting>& sighting,
                         ScanClock::time_point now) const;

@@ -98,8 +98,9 @@ void CWatchPrinter::WriteWhatIsHanded() {
 std::string CWatchPrinter::LookAtChanges(std::string_view address) {
     const ScanClock::time_point now = ScanClock::now();
     CDeviceRegistry::Tail tail = registry.EntriesFrom(printed.size());
-    if (tail.departures != departures) {
-        return LookAtEverything();  // places have moved
+    // Places have moved, or an entry's look changed without a datagram of its own.
+    if (tail.departures != departures || book.SightingDrops() != sightingDrops) {
+        return LookAtEverything();
     }
     std::vector<ScannedDevice> before, after;
     if (const auto place = placeOf.find(std::string(address)); place != placeOf.end()) {
@@ -125,6 +126,8 @@ std::string CWatchPrinter::LookAtChanges(std::string_view address) {
 
 std::string CWatchPrinter::LookAtEverything() {
     const ScanClock::time_point now = ScanClock::now();
+    // Before the sightings are read, so that a drop meanwhile is looked at again.
+    sightingDrops = book.SightingDrops();
     CDeviceRegistry::Tail all = registry.EntriesFrom(0);
     std::vector<ScannedDevice> before, after;
     for (std::optional<ScannedDevice>& shown : printed) {

@@ -20,7 +20,9 @@
 // (on the interfaces asked for), printed by the hand-over thread that made it, the moment its
 // registry entry and sighting are written. What changed is found from the entry at the
 // datagram's address and the entries that joined since the last look, so that a line costs
-// the same in a list of 4000 as in one of 1; after a departure the whole list is looked at.
+// the same in a list of 4000 as in one of 1; after a departure, or a sighting dropped to make
+// room (which changes that entry's look without a datagram of its own), the whole list is
+// looked at.
 // Lines come as a comparison of the list before and after would give them (RegistryChanges).
 //
 // A reader that stops reading must not hold up the hand-over, and with it the receiving: when
@@ -66,10 +68,12 @@ private:
 
     std::mutex lock;
     // The list as printed, by place in the registry (empty where the entry is not shown), valid
-    // while no entry has left since; its places by address; the departures at the last look.
+    // while no entry has left and no sighting was dropped since; its places by address; the
+    // departures and the sightings' drops at the last look.
     std::vector<std::optional<ScannedDevice>> printed;
     std::unordered_map<std::string, std::size_t> placeOf;
     std::uint64_t departures = 0;
+    std::uint64_t sightingDrops = 0;
     bool printing = false;
     // The writer thread owns the output: lines it was handed, and whether changes came since.
     bool handedOver = false;

@@ -59,10 +59,11 @@ public:
     explicit Watch(std::FILE* out, CWatchPrinter::Form form = {})
         : printer(registry, book, out, std::move(form)) {}
 
-    void Hear(const DeviceRecord& record) {
-        const ReplySource source{.sender = {}, .kind = SearchKind::kGroup, .localAddress = {},
-                                 .port = 1900};
-        if (IsAccepted(registry.AddOrUpdate(record))) {
+    // From sender; empty: the device itself.
+    void Hear(const DeviceRecord& record, std::string_view sender = {}) {
+        const ReplySource source{.sender = sender, .kind = SearchKind::kGroup,
+                                 .localAddress = {}, .port = 1900};
+        if (IsAccepted(registry.AddOrUpdate(record, sender))) {
             sightings.Note(record, source);
         }
         printer.Changed(RecordText(record.szIP));
@@ -229,6 +230,37 @@ TEST_F(WatchPrinter, HandOversAtOnceGiveEachDeviceOnceInTheListsOrder) {
     }
     EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 200);
     EXPECT_EQ(Contents(out), expected);
+}
+
+// With the sightings full, a device's own answer takes the place of a sighting that another
+// sender gave: the entry it belonged to loses the texts that only the sighting kept, and that
+// is printed with the answer that made room, not with that entry's next datagram.
+TEST_F(WatchPrinter, ASightingDroppedForRoomIsPrintedAtOnce) {
+    Watch watch(out);
+    watch.printer.Start();
+    const char* const relay = "198.18.1.99";
+    watch.Hear(Nas("N1", "198.18.1.20", "named"), relay);
+    // The same sender again without the product: the sighting keeps it, the entry does not.
+    DeviceRecord blanked = Nas("N1", "198.18.1.20", "named");
+    blanked.szProduct[0] = '\0';
+    watch.Hear(blanked, relay);
+    // Every other place taken by devices that answered for themselves in an earlier run.
+    std::vector<DeviceSighting> remembered(CDeviceSightings::kMaxSightings - 1);
+    for (std::size_t i = 0; i < remembered.size(); ++i) {
+        const std::string ip = "10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250);
+        remembered[i].record = Nas(("r" + std::to_string(i)).c_str(), ip.c_str());
+        remembered[i].ownAnswer = true;
+    }
+    watch.sightings.Remember(remembered);
+    ASSERT_TRUE(watch.sightings.Find("198.18.1.20"));
+    const std::string before = Contents(out);
+    watch.Hear(Nas("O1", "198.18.1.30", "own"));
+    ASSERT_FALSE(watch.sightings.Find("198.18.1.20"));
+    const std::string after = Contents(out).substr(before.size());
+    EXPECT_EQ(after,
+              "updated 198.18.1.20  host=named product= vendor=KAVEM id=N1\n"
+              "added   198.18.1.30  host=own product=P1 vendor=KAVEM id=O1\n");
+    watch.printer.Stop();
 }
 
 TEST_F(WatchPrinter, JsonGivesOneObjectPerChange) {
