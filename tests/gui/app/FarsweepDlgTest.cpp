@@ -357,7 +357,8 @@ TEST_F(FarsweepDlgTest, ManyDevicesScrollOnlyUpAndDown) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return List()->verticalScrollBar()->isVisible(); }));
     EXPECT_FALSE(List()->horizontalScrollBar()->isVisible());
     // The header fits its columns to the narrower rows on its next turn of the event loop.
-    QTRY_COMPARE(List()->horizontalScrollBar()->maximum(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List()->horizontalScrollBar()->maximum() == 0; }))
+        << "horizontal range " << List()->horizontalScrollBar()->maximum();
     EXPECT_EQ(List()->columnViewportPosition(2) + List()->columnWidth(2),
               List()->viewport()->width());
 }
