@@ -123,6 +123,11 @@ int CBasicListCtrl::GetNextSelectedItem(int after) const {
 
 void CBasicListCtrl::FitColumnsToWidth() {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Qt never stretches the last column below the width it had when the stretching began; from
+    // nothing, it narrows again when the vertical scroll bar takes its share of the rows' width.
+    if (columnCount() > 0) {
+        header()->resizeSection(columnCount() - 1, 0);
+    }
     header()->setStretchLastSection(true);
 }
 

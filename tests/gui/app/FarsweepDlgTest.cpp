@@ -340,18 +340,19 @@ TEST_F(FarsweepDlgTest, NewDevicesLeaveTheRowsUnderThePointerAndTheSelectionInPl
     EXPECT_EQ(List()->itemAt(aim)->text(1), aimed);
 }
 
-// Only the rows scroll, up and down: the columns fit the list also with its scroll bar.
+// Only the rows scroll, up and down: the columns fit the list also with its scroll bar, and
+// again once it has gone.
 TEST_F(FarsweepDlgTest, ManyDevicesScrollOnlyUpAndDown) {
-#ifdef _WIN32
-    // The columns keep the width they had before the vertical scroll bar came (the last one
-    // ends 17 pixels right of the rows' edge), on Linux too: to be found out.
-    GTEST_SKIP() << "the header does not fit its columns again";
-#endif
     for (int i = 0; i < 25; ++i) {
         m_answers.push_back(Device(qPrintable(QString("nas-%1").arg(i)),
                                    qPrintable(QString("198.18.0.%1").arg(10 + i)), "P1"));
     }
     Open();
+    const int firstWidths[] = {List()->columnWidth(0), List()->columnWidth(1)};
+    const auto lastColumnEnd = [&] {
+        return List()->columnViewportPosition(2) + List()->columnWidth(2);
+    };
+    ASSERT_EQ(lastColumnEnd(), List()->viewport()->width());
     Tick();
     ASSERT_EQ(Addresses().size(), 25);
     ASSERT_TRUE(QTest::qWaitFor([&] { return List()->verticalScrollBar()->isVisible(); }));
@@ -359,8 +360,19 @@ TEST_F(FarsweepDlgTest, ManyDevicesScrollOnlyUpAndDown) {
     // The header fits its columns to the narrower rows on its next turn of the event loop.
     ASSERT_TRUE(QTest::qWaitFor([&] { return List()->horizontalScrollBar()->maximum() == 0; }))
         << "horizontal range " << List()->horizontalScrollBar()->maximum();
-    EXPECT_EQ(List()->columnViewportPosition(2) + List()->columnWidth(2),
-              List()->viewport()->width());
+    EXPECT_EQ(lastColumnEnd(), List()->viewport()->width());
+    EXPECT_EQ(List()->columnWidth(0), firstWidths[0]);
+    EXPECT_EQ(List()->columnWidth(1), firstWidths[1]);
+
+    m_answers.clear();
+    m_dialog->OnRefresh();
+    ASSERT_TRUE(Addresses().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !List()->verticalScrollBar()->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lastColumnEnd() == List()->viewport()->width(); }))
+        << "the last column ends at " << lastColumnEnd() << " of "
+        << List()->viewport()->width();
+    EXPECT_EQ(List()->columnWidth(0), firstWidths[0]);
+    EXPECT_EQ(List()->columnWidth(1), firstWidths[1]);
 }
 
 // A click on a title sorts by that column (addresses by number), a second the other way, and
