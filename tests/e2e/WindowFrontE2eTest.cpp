@@ -58,7 +58,7 @@ TEST(WindowFrontE2e, RaisesWithoutStayingOnTopAndAsksForTheFocus) {
     const xcb_atom_t active = InternAtom(c, "_NET_ACTIVE_WINDOW");
 
     window.showMinimized();
-    QTRY_VERIFY(window.isMinimized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMinimized(); }));
     BringWindowToFront(&window);
     QApplication::processEvents();
     EXPECT_FALSE(window.isMinimized());
