@@ -30,17 +30,6 @@ DeviceRecord BroadcastReply() {
     return MakeDeviceRecord({"A1", "198.18.1.10", "nas1", "P1", "KAVEM"});
 }
 
-LocalInterface Interface(const char* name, std::uint32_t address, std::uint32_t netmask) {
-    LocalInterface interface;
-    interface.name = name;
-    interface.up = true;
-    interface.ipv4 = {{address, netmask}};
-    return interface;
-}
-
-// lan0 198.18.0.1/16 holds 198.18.1.10; vpn0 10.9.0.2/24 holds none of the devices.
-const std::vector<LocalInterface> kInterfaces = {Interface("lan0", 0xC6120001, 0xFFFF0000),
-                                                 Interface("vpn0", 0x0A090002, 0xFFFFFF00)};
 
 // The sightings a scan fills and the book that lists the registry's entries with them.
 class DeviceBook : public ::testing::Test {
@@ -52,7 +41,7 @@ protected:
     }
 
     CDeviceSightings sightings;
-    CDeviceBook book{sightings, kInterfaces};
+    CDeviceBook book{sightings, kScanInterfaces};
 };
 
 TEST_F(DeviceBook, AReplyWithoutTheVersionsDoesNotBlankThem) {
@@ -154,7 +143,7 @@ TEST(DeviceBookLists, InterfaceByNetworkElseByTheAddressThatHeardIt) {
         {"not an address", "", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(InterfacesOf(c.device, c.localAddress, kInterfaces), c.interfaces) << c.device;
+        EXPECT_EQ(InterfacesOf(c.device, c.localAddress, kScanInterfaces), c.interfaces) << c.device;
     }
 }
 

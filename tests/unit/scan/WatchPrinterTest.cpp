@@ -17,23 +17,12 @@
 
 #include "discovery/devices/DeviceRegistry.h"
 #include "discovery/devices/DeviceSightings.h"
+#include "tests/unit/scan/ScanTestRecords.h"
 #include "tools/scan/DeviceBook.h"
 #include "tools/scan/ScanFormat.h"
 #include "tools/scan/WatchPrinter.h"
 
 namespace {
-
-LocalInterface Interface(const char* name, std::uint32_t address, std::uint32_t netmask) {
-    LocalInterface interface;
-    interface.name = name;
-    interface.up = true;
-    interface.ipv4 = {{address, netmask}};
-    return interface;
-}
-
-// lan0 198.18.0.1/16, vpn0 10.9.0.2/24.
-const std::vector<LocalInterface> kInterfaces = {Interface("lan0", 0xC6120001, 0xFFFF0000),
-                                                 Interface("vpn0", 0x0A090002, 0xFFFFFF00)};
 
 DeviceRecord Nas(const char* id, const char* ip, const char* host = "nas1",
                  std::int32_t type = kMessageReply) {
@@ -75,7 +64,7 @@ public:
 
     CDeviceRegistry registry;
     CDeviceSightings sightings;
-    CDeviceBook book{sightings, kInterfaces};
+    CDeviceBook book{sightings, kScanInterfaces};
     CWatchPrinter printer;
 };
 

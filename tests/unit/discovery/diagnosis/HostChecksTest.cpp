@@ -3,6 +3,7 @@
 
 #include "discovery/diagnosis/HostChecks.h"
 #include "discovery/diagnosis/SearchDiagnosis.h"
+#include "tests/support/TestInterfaces.h"
 
 namespace {
 
@@ -11,12 +12,9 @@ constexpr std::uint32_t kTunnelAddress = 0xC613C801;  // 198.19.200.1
 
 LocalInterface Interface(const std::string& name, std::vector<LocalIPv4> ipv4,
                          bool tunnel = false) {
-    LocalInterface i;
-    i.name = name;
-    i.up = true;
+    LocalInterface i = UpInterface(name, std::move(ipv4));
     i.broadcast = !tunnel;
     i.pointToPoint = tunnel;
-    i.ipv4 = std::move(ipv4);
     return i;
 }
 

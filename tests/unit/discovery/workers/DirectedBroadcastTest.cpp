@@ -3,6 +3,7 @@
 
 #include "discovery/workers/DirectedBroadcast.h"
 #include "tests/support/DottedTexts.h"
+#include "tests/support/TestInterfaces.h"
 
 namespace {
 
@@ -15,11 +16,8 @@ std::uint32_t Mask(int prefix) {
 }
 
 LocalInterface Lan(const std::string& name, std::vector<LocalIPv4> ipv4) {
-    LocalInterface entry;
-    entry.name = name;
-    entry.up = true;
+    LocalInterface entry = UpInterface(name, std::move(ipv4));
     entry.broadcast = true;
-    entry.ipv4 = std::move(ipv4);
     return entry;
 }
 

@@ -7,15 +7,13 @@
 #include "discovery/workers/SearchInterfaces.h"
 #include "platform/system/Ipv4Text.h"
 #include "tests/support/DottedTexts.h"
+#include "tests/support/TestInterfaces.h"
 
 namespace {
 
 LocalInterface Interface(const char* name, std::vector<LocalIPv4> ipv4, bool loopback = false) {
-    LocalInterface interface;
-    interface.name = name;
-    interface.up = true;
+    LocalInterface interface = UpInterface(name, std::move(ipv4));
     interface.loopback = loopback;
-    interface.ipv4 = std::move(ipv4);
     return interface;
 }
 
